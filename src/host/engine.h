@@ -1,0 +1,12 @@
+// engine.h: xboard mode: start-up, the reader thread and the main loop.
+#pragma once
+
+#include <cstdint>
+
+#include "eval/eval.h"
+
+extern bool StopFlag;                   // "stop" sets, "go" clears
+extern int32_t SearchedMoveCount;       // engine moves that came from a search
+extern PersonalityWeights Personality;  // set by tarnwick.ini
+
+int RunEngine();  // xboard mode on stdin/stdout; returns the exit status

@@ -1,0 +1,14 @@
+// Placeholder until the protocol host and configuration land.
+#include "host/channel.h"
+#include "host/config.h"
+#include "host/engine.h"
+
+bool StopFlag = false;
+int32_t SearchedMoveCount = 0;
+PersonalityWeights Personality;
+
+void SendLine(std::string_view, bool) {}
+void SendMove(const TMoveEntry&) {}
+int RunEngine() { return 0; }
+void ReadConfigFile(const char*) {}
+void ApplyConfigLine(std::string_view) {}

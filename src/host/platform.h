@@ -1,0 +1,9 @@
+// platform.h: the few calls that differ between Unix and Windows.
+#pragma once
+
+#include <cstdint>
+
+int64_t MonotonicMillis();   // for elapsed time only
+void IgnoreInterruptSignal(); // xboard sends SIGINT to engines that do not opt out
+int ReadStdinByte();          // next byte of standard input, or -1 at end or on error
+void PrepareStandardStreams(); // binary mode where the platform translates line ends

@@ -1,0 +1,27 @@
+// attacks.h: read-only square tests, attack detection and recognised draws.
+#pragma once
+
+#include "position/board.h"
+
+inline bool OnBoard(int square) { return (square & OffBoard) == 0; }
+inline bool IsEmpty(int square) { return OnBoard(square) && Pos.Board[square] == 0; }
+inline bool PieceAt(int colour, int kind, int square) {
+    if (!OnBoard(square)) return false;
+    const PieceEntry& e = Pos.PieceList[Pos.Board[square] + 16];
+    return e.Colour == colour && e.Kind == kind;
+}
+inline int FileOf(int square) { return square % 16; }
+inline int RankOf(int square) { return square / 16; }
+inline bool PawnsOnBoth(int colour, int square1, int square2) {
+    return PieceAt(colour, Pawn, square1) && PieceAt(colour, Pawn, square2);
+}
+inline bool IsEdgeSquare(int square) {
+    const int f = FileOf(square), r = RankOf(square);
+    return f == 0 || f == 7 || r == 0 || r == 7;
+}
+
+// Is `square` attacked by a piece of `colour`? The king counts only when withKing is set.
+bool SquareAttacked(int colour, int square, bool withKing);
+
+// Endings drawn whatever the search finds (bare kings, K+P v K blockades, lone minors).
+bool RecognisedDraw();

@@ -1,0 +1,127 @@
+#include "position/board.h"
+
+#include <cstring>
+
+#include "eval/eval.h"
+#include "position/movegen.h"
+#include "search/search.h"
+
+PositionBlock Pos;
+int GamePly = 0;
+PositionBlock PositionHistory[MaxGamePly + 1];
+int32_t KeyHistory[MaxGamePly + 1];
+
+void ResetPieceList() {
+    for (int k = -16; k <= 16; ++k) {
+        PieceEntry& e = Piece(k);
+        e.Kind = NoKind;
+        e.Square = NoSquare;
+        e.Colour = k >= 0 ? White : Black;
+    }
+    Piece(0).Colour = -1;
+}
+
+void ClearBoard() {
+    GamePly = 0;
+    Pos.SideToMove = White;
+    Pos.EpSquare = NoSquare;
+    Pos.HalfmoveClock = 0;
+    std::memset(Pos.Board, 0, sizeof Pos.Board);
+    for (PieceEntry& e : Pos.PieceList) {
+        e.Kind = NoKind;
+        e.Square = NoSquare;
+    }
+}
+
+void PutPiece(int kind, int square, int number) {
+    Pos.Board[square] = static_cast<int8_t>(number);
+    Piece(number).Square = static_cast<int8_t>(square);
+    Piece(number).Kind = static_cast<int8_t>(kind);
+}
+
+void SetInitialPosition() {
+    ClearBoard();
+    ResetResignCount();
+
+    // clang-format off
+    struct Placement { int number, kind, square; };
+    static constexpr Placement Pieces[] = {
+        {1, King, SqE1},   {-1, King, SqE8},
+        {2, Queen, SqD1},  {-2, Queen, SqD8},
+        {3, Rook, SqA1},   {-3, Rook, SqA8},
+        {4, Rook, SqH1},   {-4, Rook, SqH8},
+        {5, Bishop, SqC1}, {-5, Bishop, SqF8},  // numbered by square colour: 5 dark, 6 light
+        {6, Bishop, SqF1}, {-6, Bishop, SqC8},
+        {7, Knight, SqB1}, {-7, Knight, SqB8},
+        {8, Knight, SqG1}, {-8, Knight, SqG8},
+    };
+    // clang-format on
+    for (const Placement& p : Pieces) PutPiece(p.kind, p.square, p.number);
+    for (int file = 0; file < 8; ++file) {
+        PutPiece(Pawn, 16 + file, 9 + file);
+        PutPiece(Pawn, 96 + file, -(9 + file));
+    }
+
+    Pos.Board[WhitePawnCount] = Pos.Board[BlackPawnCount] = 8;
+    Pos.Board[WhiteKnightCount] = Pos.Board[BlackKnightCount] = 2;
+    Pos.Board[WhiteBishopCount] = Pos.Board[BlackBishopCount] = 2;
+    Pos.Board[WhiteRookCount] = Pos.Board[BlackRookCount] = 2;
+    Pos.Board[WhiteQueenCount] = Pos.Board[BlackQueenCount] = 1;
+    Pos.Board[WhitePieceUnits] = Pos.Board[BlackPieceUnits] = -5;
+
+    PositionHistory[0] = Pos;
+}
+
+void InitTables() {
+    ResetPieceList();
+    ClearHistory();
+    BuildBlackTables();
+    ClearPawnFileTemplate();
+}
+
+void ShiftHistory(int plies) {
+    if (plies <= 0) return;
+    if (plies > GamePly) plies = GamePly;
+    const int kept = GamePly - plies + 1;
+    std::memmove(PositionHistory, PositionHistory + plies, kept * sizeof(PositionBlock));
+    std::memmove(KeyHistory, KeyHistory + plies, kept * sizeof(int32_t));
+    GamePly -= plies;
+}
+
+bool PositionIsSane() {
+    int pawns[2] = {0, 0}, counts[2][7] = {}, units[2] = {0, 0};
+    static constexpr int Units[7] = {0, 0, 1, 1, 2, 3, 0};
+    for (int n = -16; n <= 16; ++n) {
+        if (n == 0) continue;
+        const PieceEntry& e = Piece(n);
+        if (e.Colour != (n > 0 ? White : Black)) return false;
+        if (e.Square == NoSquare) continue;
+        if ((e.Square & OffBoard) || e.Square < 0 || Pos.Board[e.Square] != n) return false;
+        if (e.Kind < Pawn || e.Kind > King) return false;
+        const int c = e.Colour;
+        if (e.Kind == Pawn) ++pawns[c];
+        ++counts[c][e.Kind];
+        units[c] += Units[e.Kind];
+    }
+    if (Piece(0).Colour != -1 || Piece(0).Square != NoSquare) return false;
+    for (int sq = 0; sq < 128; ++sq) {
+        if (sq & OffBoard) continue;
+        const int n = Pos.Board[sq];
+        if (n < -16 || n > 16) return false;
+        if (n != 0 && Piece(n).Square != sq) return false;
+    }
+    // clang-format off
+    return Pos.Board[WhitePawnCount] == pawns[White] && Pos.Board[BlackPawnCount] == pawns[Black]
+        && Pos.Board[WhiteKnightCount] == counts[White][Knight]
+        && Pos.Board[BlackKnightCount] == counts[Black][Knight]
+        && Pos.Board[WhiteBishopCount] == counts[White][Bishop]
+        && Pos.Board[BlackBishopCount] == counts[Black][Bishop]
+        && Pos.Board[WhiteRookCount] == counts[White][Rook]
+        && Pos.Board[BlackRookCount] == counts[Black][Rook]
+        && Pos.Board[WhiteQueenCount] == counts[White][Queen]
+        && Pos.Board[BlackQueenCount] == counts[Black][Queen]
+        && Pos.Board[WhitePieceUnits] == units[White] - 16
+        && Pos.Board[BlackPieceUnits] == units[Black] - 16
+        && counts[White][King] == 1 && counts[Black][King] == 1;
+    // clang-format on
+}

@@ -1,0 +1,103 @@
+// board.h: the one position (PositionBlock), its per-ply history stacks, piece numbering,
+// and the small accessors every subsystem reads it through.
+#pragma once
+
+#include <cstdint>
+#include <type_traits>
+
+// 0x88 squares: 16 * rank + file; on the board when (square & 0x88) == 0.
+constexpr int OffBoard = 0x88;
+constexpr int NoSquare = 120;
+
+// Piece kinds and colours.
+constexpr int NoKind = 0;
+constexpr int Pawn = 1;
+constexpr int Knight = 2;
+constexpr int Bishop = 3;
+constexpr int Rook = 4;
+constexpr int Queen = 5;
+constexpr int King = 6;
+constexpr int White = 1;
+constexpr int Black = 0;
+
+// Named squares that the rules refer to.
+constexpr int SqA1 = 0, SqB1 = 1, SqC1 = 2, SqD1 = 3, SqE1 = 4, SqF1 = 5, SqG1 = 6, SqH1 = 7;
+constexpr int SqA8 = 112, SqB8 = 113, SqC8 = 114, SqD8 = 115, SqE8 = 116, SqF8 = 117, SqG8 = 118,
+              SqH8 = 119;
+
+// Off-board cells of Board that hold the counters and castling flags.
+constexpr int WhiteKingMoved = 8;
+constexpr int BlackKingMoved = 9;
+constexpr int WhiteRookH1Moved = 10;
+constexpr int WhiteRookA1Moved = 11;
+constexpr int BlackRookH8Moved = 12;
+constexpr int BlackRookA8Moved = 13;
+constexpr int WhitePawnCount = 14;
+constexpr int BlackPawnCount = 15;
+constexpr int WhiteKnightCount = 24;
+constexpr int BlackKnightCount = 25;
+constexpr int WhiteBishopCount = 26;
+constexpr int BlackBishopCount = 27;
+constexpr int WhiteRookCount = 28;
+constexpr int BlackRookCount = 29;
+constexpr int WhiteQueenCount = 30;
+constexpr int BlackQueenCount = 31;
+constexpr int WhitePieceUnits = 40;  // piece units minus 16: -16 = king and pawns only
+constexpr int BlackPieceUnits = 41;
+
+// Step tables; their order fixes move listing and attack test order.
+constexpr int KnightOffsets[8] = {18, -18, 33, -33, 31, -31, 14, -14};
+constexpr int KingOffsets[8] = {16, -16, 1, -1, 17, -15, 15, -17};
+constexpr int RookDirections[4] = {16, -16, 1, -1};
+constexpr int BishopDirections[4] = {17, 15, -15, -17};
+
+struct PieceEntry {
+    int8_t Kind;
+    int8_t Square;  // NoSquare while off the board
+    int8_t Colour;  // 1 for numbers 1..16, 0 for -16..-1, -1 for entry 0
+};
+
+// Saved and restored as one block: no pointers, no containers.
+struct PositionBlock {
+    int8_t Board[128];
+    PieceEntry PieceList[33];  // piece numbers -16..16
+    int8_t SideToMove;
+    int8_t EpSquare;
+    int8_t HalfmoveClock;
+};
+static_assert(std::is_trivially_copyable_v<PositionBlock>);
+static_assert(sizeof(PositionBlock) == 128 + 99 + 3);
+
+// The stacks hold plies 0..MaxGamePly.
+constexpr int MaxGamePly = 800;
+
+extern PositionBlock Pos;                              // the current position
+extern int GamePly;                                    // plies since the game's initial position
+extern PositionBlock PositionHistory[MaxGamePly + 1];  // entry p: position after ply p
+extern int32_t KeyHistory[MaxGamePly + 1];             // entry p: HashKey after ply p
+
+inline PieceEntry& Piece(int number) { return Pos.PieceList[number + 16]; }
+inline int PieceSquare(int number) { return Pos.PieceList[number + 16].Square; }
+inline int PieceKindAt(int square) { return Pos.PieceList[Pos.Board[square] + 16].Kind; }
+inline int PieceColourAt(int square) { return Pos.PieceList[Pos.Board[square] + 16].Colour; }
+
+inline void ToggleSide() { Pos.SideToMove ^= 1; }
+inline int SideSign() { return Pos.SideToMove == White ? 1 : -1; }
+inline int WhiteKingSquare() { return Pos.PieceList[1 + 16].Square; }
+inline int BlackKingSquare() { return Pos.PieceList[-1 + 16].Square; }
+inline bool NoPiecesLeft() {
+    return Pos.Board[WhitePieceUnits] == -16 && Pos.Board[BlackPieceUnits] == -16;
+}
+
+void ResetPieceList();
+void ClearBoard();
+void PutPiece(int kind, int square, int number);
+void SetInitialPosition();
+void InitTables();  // piece list, history table, evaluation tables; then SetInitialPosition
+
+// Drops the oldest `plies` entries of both stacks so that a long game keeps room for the
+// search; GamePly falls by the same amount. Entry 0 becomes the oldest position kept.
+void ShiftHistory(int plies);
+
+// Debug cross-check of Board, PieceList and the off-board counters.
+bool PositionIsSane();

@@ -1,0 +1,11 @@
+// fen.h: sets up the position from FEN text, with a fixed piece numbering.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// On success the position is set, GamePly is 0 and PositionHistory[0] holds it.
+// On failure the position is untouched and `error` (if given) says why.
+bool SetPositionFromFen(std::string_view fen, std::string* error = nullptr);
+
+std::string PositionToFen();
