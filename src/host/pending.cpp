@@ -1,6 +1,5 @@
-// Placeholder until the protocol host and configuration land.
+// Placeholder until the protocol host lands.
 #include "host/channel.h"
-#include "host/config.h"
 #include "host/engine.h"
 
 bool StopFlag = false;
@@ -10,5 +9,3 @@ PersonalityWeights Personality;
 void SendLine(std::string_view, bool) {}
 void SendMove(const TMoveEntry&) {}
 int RunEngine() { return 0; }
-void ReadConfigFile(const char*) {}
-void ApplyConfigLine(std::string_view) {}

@@ -1,0 +1,4 @@
+// Placeholder until this tool lands with its subsystem.
+#include "tools/tools.h"
+
+int BenchTool(int, char**) { return 1; }
