@@ -32,7 +32,7 @@ constexpr int PointsDraw = 2;  // also an unfinished game ("*")
 constexpr int PointsLoss = 1;
 
 constexpr char Usage[] =
-    "usage: tarnwick book build OUT.twk GAMES.pgn ... [--plies N] [--min-count K]\n"
+    "usage: tarnwick book build OUT.twk GAMES.pgn ... [--plies N] [--min-count K] [--strict]\n"
     "       tarnwick book probe FILE [FEN]\n"
     "       tarnwick book dump FILE\n"
     "       tarnwick book from-text TEXT OUT.twk\n"
@@ -47,6 +47,7 @@ constexpr char Usage[] =
     "           count. Moves played in fewer than K games (--min-count, default 1) are\n"
     "           dropped. Preference is 0. Records are sorted by position text, then move.\n"
     "           At most 100000 records are written; beyond that the lowest weights go.\n"
+    "           --strict fails (exit status 1, no book written) if any game was skipped.\n"
     "probe      lists the entries the engine would choose among for the position (FEN,\n"
     "           default the initial position): weight, preference class and the range of\n"
     "           the entry's random score.\n"
@@ -151,11 +152,14 @@ bool CollectGame(const PgnGame& game, int plies, std::vector<Occurrence>& out,
 int BuildBook(int argc, char** argv) {
     int plies = DefaultPlies;
     int32_t minCount = 1;
+    bool strict = false;
     const char* outName = nullptr;
     std::vector<const char*> inputs;
     for (int i = 0; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg == "--plies" || arg == "--min-count") {
+        if (arg == "--strict") {
+            strict = true;
+        } else if (arg == "--plies" || arg == "--min-count") {
             int32_t value = 0;
             if (i + 1 >= argc || !ParseInt(argv[i + 1], value) || value < 1) {
                 std::fprintf(stderr, "book build: %s needs a number of at least 1\n", argv[i]);
@@ -203,6 +207,10 @@ int BuildBook(int argc, char** argv) {
             std::fprintf(stderr, "%s:%d: %s; game skipped\n", input, errorLine, error.c_str());
         }
         std::fclose(file);
+    }
+    if (strict && gamesSkipped > 0) {
+        std::fprintf(stderr, "book build: %ld games skipped; no book written\n", gamesSkipped);
+        return 1;
     }
 
     struct Entry {
