@@ -115,7 +115,10 @@ void PgnReader::ReadTag(PgnGame& game) {
         Fail(game, "malformed tag", line);
         return;
     }
-    if (name == "FEN") game.Fen = value;
+    if (name == "FEN") {
+        game.Fen = value;
+        game.FenLine = line;
+    }
     if (name == "SetUp" && value == "0") game.Fen.clear();
 }
 

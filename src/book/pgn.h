@@ -16,6 +16,7 @@ struct PgnMove {
 struct PgnGame {
     int Line = 0;             // first line of the game
     std::string Fen;          // start position from the FEN tag; empty: the initial position
+    int FenLine = 0;
     std::vector<PgnMove> Moves;  // main line only: comments, variations and NAGs are dropped
     std::string Result = "*";    // "1-0", "0-1", "1/2-1/2" or "*"
     std::string Error;        // non-empty: the game is malformed and must be skipped

@@ -128,6 +128,7 @@ bool CollectGame(const PgnGame& game, int plies, std::vector<Occurrence>& out,
         SetInitialPosition();
     } else if (std::string why; !SetPositionFromFen(game.Fen, &why)) {
         error = "bad FEN tag: " + why;
+        errorLine = game.FenLine;
         return false;
     }
     const int count = std::min<int>(plies, static_cast<int>(game.Moves.size()));
