@@ -103,16 +103,15 @@ void FreeSearch() {
 }
 
 // "level MPS BASE INC", read by character position. A line whose fields cannot be read
-// changes nothing at all.
+// (not a number, longer than its field, missing) changes nothing at all.
 void ParseLevel(std::string_view line) {
     if (line.size() <= MpsPosition) return;
     if (line[MpsPosition] == '0') {
         // Incremental clock: BASE minutes (or m:ss) and INC seconds.
         if (line.size() <= BasePosition) return;
         const size_t blank = line.find(' ', BasePosition);
-        if (blank == std::string_view::npos) return;
-        const auto base = ParseBaseSeconds(
-            line.substr(BasePosition, std::min<size_t>(blank - BasePosition, BaseFieldWidth)));
+        if (blank == std::string_view::npos || blank - BasePosition > BaseFieldWidth) return;
+        const auto base = ParseBaseSeconds(line.substr(BasePosition, blank - BasePosition));
         const auto inc = ParseInt32(NumberRun(line, blank + 1, false));
         if (!base || !inc) return;
         DepthLimit = LevelDepthLimit;
@@ -124,9 +123,8 @@ void ParseLevel(std::string_view line) {
     }
     // Periods of MPS moves in BASE minutes; INC is not read.
     const size_t blank = line.find(' ', MpsPosition);
-    if (blank == std::string_view::npos) return;
-    const auto mps = ParseInt32(
-        line.substr(MpsPosition, std::min<size_t>(blank - MpsPosition, MpsFieldWidth)));
+    if (blank == std::string_view::npos || blank - MpsPosition > MpsFieldWidth) return;
+    const auto mps = ParseInt32(line.substr(MpsPosition, blank - MpsPosition));
     const auto base = ParseBaseSeconds(NumberRun(line, blank + 1, true));
     if (!mps || *mps < 1 || !base) return;  // a period needs at least one move
     DepthLimit = LevelDepthLimit;
