@@ -152,7 +152,7 @@ TEST(EvalDriver, CacheHitReturnsTheStoredScore) {
 
 TEST(EvalDriver, ScoresBeyondSixteenBitsAreNeverTruncated) {
     // A configured queen of 40000 gives scores that a 16-bit slot cannot hold.
-    Override<int32_t> queen(Eval->Q_VALUE, 40000);
+    Override<int32_t> queen(EvalObject().Q_VALUE, 40000);
     EvalPosition("4k3/8/8/8/8/8/8/3QK3 w - - 0 1");
     const int32_t score = Evaluate(false);
     EXPECT_GT(score, 32767);
@@ -168,7 +168,7 @@ TEST(EvalDriver, ScoresBeyondSixteenBitsAreNeverTruncated) {
 
 TEST(EvalDriver, AbsurdSettingsDoNotOverflow) {
     DefaultWeights restore;
-    TEval& e = *Eval;
+    TEval& e = EvalObject();
     Override<int32_t> q(e.Q_VALUE, INT32_MAX), p(e.P_VALUE_DE, INT32_MAX), m(e.KNIGHT_MOB_UNIT, INT32_MAX),
         a(e.Q_ATTACKS_K, INT32_MAX), s(e.P_PROTECTS_K, INT32_MAX), c(e.IMBALANCE_CORRECTION, INT32_MAX),
         t(e.TEMPO, INT32_MIN), g(e.EVAL_GRAIN, INT32_MAX);

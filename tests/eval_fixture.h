@@ -12,9 +12,8 @@
 #include "position/fen.h"
 #include "position/keys.h"
 
-// The evaluation object with a fixed key table, then the position of `fen` with its pawn
-// files counted and the accumulators cleared, as Evaluate has them before the terms run.
-inline void EvalPosition(const std::string& fen) {
+// The evaluation object, created once with a fixed key table.
+inline TEval& EvalObject() {
     static const bool ready = [] {
         SeedRandom(7);
         MakeKeyTable();
@@ -22,6 +21,13 @@ inline void EvalPosition(const std::string& fen) {
         return true;
     }();
     (void)ready;
+    return *Eval;
+}
+
+// The position of `fen` with its pawn files counted and the accumulators cleared, as
+// Evaluate has them before the terms run.
+inline void EvalPosition(const std::string& fen) {
+    EvalObject();
     InitTables();
     std::string error;
     ASSERT_TRUE(SetPositionFromFen(fen, &error)) << fen << ": " << error;
