@@ -54,7 +54,6 @@ int BenchTool(int argc, char** argv) {
         return 2;
     }
 
-    CreateEval();
     CreateSearch();
     SeedRandom(BenchSeed);
     MakeKeyTable();
@@ -68,7 +67,9 @@ int BenchTool(int argc, char** argv) {
     int number = 0;
     for (const char* fen : BenchPositions) {
         ++number;
-        // Every position starts as in a fresh process.
+        // Every position starts as in a fresh process: new evaluation caches too.
+        FreeEval();
+        CreateEval();
         InitTables();
         ClearHashTable();
         ClearSearchTables();
