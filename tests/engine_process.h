@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -22,6 +23,12 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "position/attacks.h"
+#include "position/board.h"
+#include "position/makemove.h"
+#include "position/movegen.h"
+#include "position/notation.h"
 
 namespace engine_test {
 
@@ -71,6 +78,9 @@ class EngineProcess {
             dup2(toEngine[0], 0);
             dup2(fromEngine[1], 1);
             if (chdir(dir.c_str()) != 0) _exit(126);
+            // As a GUI starts it: default signal handling, not the test's.
+            signal(SIGPIPE, SIG_DFL);
+            signal(SIGINT, SIG_DFL);
             execl(TARNWICK_BINARY, TARNWICK_BINARY, static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -103,7 +113,7 @@ class EngineProcess {
                 return;
             }
             pollfd fds[2] = {{in_, POLLOUT, 0}, {out_, POLLIN, 0}};
-            if (poll(fds, 2, 1000) < 0 && errno != EINTR) return;
+            if (poll(fds, out_ >= 0 ? 2 : 1, 1000) < 0 && errno != EINTR) return;
             if (fds[1].revents & (POLLIN | POLLHUP)) Fill();
             if (fds[0].revents & (POLLERR | POLLHUP)) {
                 ADD_FAILURE() << "engine closed its input";
@@ -114,6 +124,17 @@ class EngineProcess {
                 if (n > 0) bytes.remove_prefix(static_cast<size_t>(n));
             }
         }
+    }
+
+    // As a GUI that dies would leave it: the engine's writes then fail.
+    void CloseOutput() {
+        if (out_ >= 0) close(out_);
+        out_ = -1;
+        eof_ = true;
+    }
+
+    void Signal(int signal) {
+        if (pid_ > 0 && !exited_) kill(pid_, signal);
     }
 
     void CloseInput() {
@@ -203,7 +224,7 @@ class EngineProcess {
         for (;;) {
             // Keep draining, so an engine blocked on a full output pipe can finish.
             pollfd fd{out_, POLLIN, 0};
-            if (!eof_ && poll(&fd, 1, 0) > 0) Fill();
+            if (!eof_ && out_ >= 0 && poll(&fd, 1, 0) > 0) Fill();
             if (waitpid(pid_, &status_, WNOHANG) == pid_) {
                 exited_ = true;
                 return true;
@@ -225,6 +246,88 @@ class EngineProcess {
     bool eof_ = false, exited_ = false;
     int status_ = 0;
     int syncCount_ = 0;
+};
+
+// The test's own copy of the game, kept with the engine's move generator, to check that
+// every move the engine sends is legal. It uses the one global position of this process.
+class Replica {
+  public:
+    Replica() {
+        ResetPieceList();
+        SetInitialPosition();
+    }
+
+    // Plays a move text as the engine reads it (a fifth letter n, b or r under-promotes);
+    // false, with nothing changed, when it is no legal move.
+    bool Play(const std::string& text) {
+        if (GamePly > MaxGamePly - 10) ShiftHistory(GamePly - 100);
+        TMoveEntry move{};
+        TextToMove(text, move);
+        if (move.From == NoSquare) return false;
+        if (move.Kind == MovePromotion || move.Kind == MoveCapturePromotion) {
+            move.Promotion = Queen;
+            if (text.size() > 4 && text[4] == 'n') move.Promotion = Knight;
+            if (text.size() > 4 && text[4] == 'b') move.Promotion = Bishop;
+            if (text.size() > 4 && text[4] == 'r') move.Promotion = Rook;
+        }
+        MakeMove(move);
+        GenerateCaptures();
+        if (KingCaptured) {
+            UnmakeMove();
+            return false;
+        }
+        return true;
+    }
+
+    void Undo() {
+        if (GamePly > 0) UnmakeMove();
+    }
+
+    // The legal moves in generator order, as four-character texts (promotions to a queen
+    // only); with capturesOnly, only those that take a piece.
+    std::vector<std::string> LegalMoves(bool capturesOnly = false) const {
+        GenerateMoves();
+        TMoveEntry moves[MaxMoves];
+        const int count = MoveCount;
+        std::copy(MoveList, MoveList + count, moves);
+        std::vector<std::string> legal;
+        for (int i = 0; i < count; ++i) {
+            const TMoveEntry& m = moves[i];
+            const bool promotion = m.Kind == MovePromotion || m.Kind == MoveCapturePromotion;
+            if (promotion && m.Promotion != Queen) continue;
+            if (capturesOnly && Pos.Board[m.To] == 0 && m.Kind != MoveEnPassant) continue;
+            MakeMove(m);
+            GenerateCaptures();
+            if (!KingCaptured) legal.push_back(MoveToText(m));
+            UnmakeMove();
+        }
+        return legal;
+    }
+
+    bool InCheck() const {
+        return SquareAttacked(Pos.SideToMove ^ 1, PieceSquare(SideSign()), false);
+    }
+    int SideToMove() const { return Pos.SideToMove; }
+    int Pawns() const { return Pos.Board[WhitePawnCount] + Pos.Board[BlackPawnCount]; }
+
+    // Material of one colour in centipawns, kings left out.
+    int Material(int colour) const {
+        int total = 0;
+        for (int n = -16; n <= 16; ++n) {
+            const PieceEntry& e = Piece(n);
+            if (n != 0 && e.Colour == colour && e.Square != NoSquare && e.Kind != King)
+                total += PieceValue[e.Kind];
+        }
+        return total;
+    }
+    int Count(int colour, int kind) const {
+        int count = 0;
+        for (int n = -16; n <= 16; ++n) {
+            const PieceEntry& e = Piece(n);
+            count += n != 0 && e.Colour == colour && e.Square != NoSquare && e.Kind == kind;
+        }
+        return count;
+    }
 };
 
 inline bool StartsWith(const std::string& line, std::string_view prefix) {
