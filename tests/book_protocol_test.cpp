@@ -42,7 +42,11 @@ TEST(BookProtocol, EnginePlaysFromBuiltBooksAndHonoursTheBookNamesOfTheIni) {
     TempDir dir;
     std::filesystem::create_directory(dir.Path() / "books");
     // Moves that no search would choose, so that only the book explains them.
-    WriteFile(dir.Path() / "main.pgn", "1. g4 *\n\n1. e4 h5 *\n");
+    WriteFile(dir.Path() / "main.pgn",
+              "1. g4 *\n\n"
+              "[SetUp \"1\"]\n"
+              "[FEN \"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1\"]\n"
+              "1... h5 *\n");
     WriteFile(dir.Path() / "guide.pgn", "[Result \"1-0\"]\n1. h4 {guide} a5 1-0\n");
     WriteFile(dir.Path() / "other.pgn", "1. b4 *\n");
     ASSERT_TRUE(BuildBook(dir, "books/MainBook.twk", "main.pgn"));
