@@ -1,9 +1,28 @@
 // channel.h: the protocol line sender and the log WBLog.log.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "position/movegen.h"
 
+// Writes one protocol line with its line feed and flushes it. The text is lower-cased unless
+// it begins with a capital O; with `log` it is also logged as "SENDING " + text.
 void SendLine(std::string_view text, bool log);
 void SendMove(const TMoveEntry& move);  // "move " + coordinates (+ letter of an under-promotion)
+
+// The line SendMove sends, e.g. "move e2e4" or "move e7e8n".
+std::string MoveLine(const TMoveEntry& move);
+
+// Sends a result line ("1-0 {White mates}") as it stands, logged, without lower-casing.
+void SendResultLine(std::string_view text);
+
+// Diagnostic output of "list" and "stest": written as it stands (the caller ends its lines
+// with CR LF), neither logged nor lower-cased.
+void WriteDiagnostic(std::string_view text);
+
+// The log WBLog.log in the working directory: truncated when opened. Without it the engine
+// plays on unlogged.
+void OpenLog();
+void CloseLog();
+void LogReceived(std::string_view line);  // "RECEIVING " + line

@@ -6,6 +6,7 @@
 #include "eval/eval.h"
 
 extern bool StopFlag;                   // "stop" sets, "go" clears
+extern bool QuitRequested;              // "quit": the main loop ends after this dispatch
 extern int32_t SearchedMoveCount;       // engine moves that came from a search
 extern PersonalityWeights Personality;  // set by tarnwick.ini
 

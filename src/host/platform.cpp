@@ -19,6 +19,13 @@ int64_t MonotonicMillis() {
 
 void IgnoreInterruptSignal() { std::signal(SIGINT, SIG_IGN); }
 
+void IgnoreBrokenPipeSignal() {
+#ifndef _WIN32
+    // Writes to a closed pipe then fail with EPIPE, which the sender ignores.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
+
 int ReadStdinByte() {
     unsigned char c;
 #ifdef _WIN32

@@ -1,4 +1,110 @@
-// Placeholder until this tool lands with its subsystem.
+// perft: counts the legal-move leaves of a position, per root move (divide).
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "host/platform.h"
+#include "position/board.h"
+#include "position/fen.h"
+#include "position/makemove.h"
+#include "position/movegen.h"
+#include "position/notation.h"
 #include "tools/tools.h"
 
-int PerftTool(int, char**) { return 1; }
+namespace {
+
+constexpr int MaxPerftDepth = 30;
+
+// A move is legal when the opponent cannot take the king afterwards. Below the root the
+// child's own GenerateMoves answers that: it sets KingCaptured exactly as
+// GenerateCaptures would (both list the same captures), so one generator call is saved.
+uint64_t CountLeaves(int depth) {
+    GenerateMoves();
+    if (KingCaptured) return 0;  // the move that led here was illegal
+    if (depth == 0) return 1;
+    TMoveEntry moves[MaxMoves];
+    const int n = MoveCount;
+    for (int i = 0; i < n; ++i) moves[i] = MoveList[i];
+    uint64_t nodes = 0;
+    for (int i = 0; i < n; ++i) {
+        MakeMove(moves[i]);
+        if (depth == 1) {
+            GenerateCaptures();
+            if (!KingCaptured) ++nodes;
+        } else {
+            nodes += CountLeaves(depth - 1);
+        }
+        UnmakeMove();
+    }
+    return nodes;
+}
+
+std::string DivideText(const TMoveEntry& m) {
+    std::string text = MoveToText(m);
+    // Four promotions share their squares; the letter tells the lines apart.
+    if (m.Kind == MovePromotion || m.Kind == MoveCapturePromotion) text += " pnbrqk"[m.Promotion % 7];
+    return text;
+}
+
+bool ParseDepth(const char* text, int& depth) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 0 || value > MaxPerftDepth) return false;
+    depth = static_cast<int>(value);
+    return true;
+}
+
+}  // namespace
+
+uint64_t Perft(int depth) {
+    return depth <= 0 ? 1 : CountLeaves(depth);
+}
+
+int PerftTool(int argc, char** argv) {
+    int depth = 0;
+    if (argc < 1 || !ParseDepth(argv[0], depth)) {
+        std::fprintf(stderr, "perft: expected DEPTH from 0 to %d, then an optional FEN\n",
+                     MaxPerftDepth);
+        return 2;
+    }
+    InitTables();
+    SetInitialPosition();
+    if (argc > 1) {
+        // The FEN may come as one argument or as its six fields.
+        std::string fen = argv[1];
+        for (int i = 2; i < argc; ++i) fen += std::string(" ") + argv[i];
+        std::string error;
+        if (!SetPositionFromFen(fen, &error)) {
+            std::fprintf(stderr, "perft: bad FEN: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    const int64_t start = MonotonicMillis();
+    uint64_t total = 0;
+    if (depth == 0) {
+        total = 1;
+    } else {
+        GenerateMoves();
+        TMoveEntry moves[MaxMoves];
+        const int n = MoveCount;
+        for (int i = 0; i < n; ++i) moves[i] = MoveList[i];
+        for (int i = 0; i < n; ++i) {
+            MakeMove(moves[i]);
+            GenerateCaptures();
+            if (!KingCaptured) {
+                const uint64_t nodes = depth == 1 ? 1 : CountLeaves(depth - 1);
+                std::printf("%s: %" PRIu64 "\n", DivideText(moves[i]).c_str(), nodes);
+                total += nodes;
+            }
+            UnmakeMove();
+        }
+    }
+    const int64_t millis = MonotonicMillis() - start;
+    const uint64_t perSecond = total * 1000 / static_cast<uint64_t>(millis > 0 ? millis : 1);
+    std::printf("%" PRIu64 " nodes in %" PRId64 " ms, %" PRIu64 " nodes per second\n", total,
+                millis, perSecond);
+    std::printf("nodes %" PRIu64 "\n", total);
+    return 0;
+}

@@ -1,0 +1,185 @@
+// evaluate.cpp: the static score of the position, term by term in a fixed order, behind
+// the whole-evaluation cache.
+#include <cstring>
+
+#include "eval/terms.h"
+#include "position/keys.h"
+
+PawnFileEntry PawnFileCounts[11];
+PawnFileEntry PawnFileTemplate[11];
+EvalTrace* ActiveTrace = nullptr;
+
+void ClearPawnFileTemplate() { std::memset(PawnFileTemplate, 0, sizeof PawnFileTemplate); }
+
+void CountPawnFiles() {
+    std::memcpy(PawnFileCounts, PawnFileTemplate, sizeof PawnFileCounts);
+    // Pawns carry the numbers 9..16; 8 is a knight or a promoted piece, dropped by kind.
+    for (int n = 8; n <= 16; ++n) {
+        const PieceEntry& p = Piece(n);
+        if (p.Square != NoSquare && p.Kind == Pawn) ++PawnFileCounts[FileOf(p.Square) + 1].Count[White];
+    }
+    for (int n = -16; n <= -8; ++n) {
+        const PieceEntry& p = Piece(n);
+        if (p.Square != NoSquare && p.Kind == Pawn) ++PawnFileCounts[FileOf(p.Square) + 1].Count[Black];
+    }
+}
+
+void ClearAccumulators() {
+    TEval& e = *Eval;
+    e.WhiteAttackers = e.BlackAttackers = 0;
+    e.WhiteAttackSum = e.BlackAttackSum = 0;
+    e.WhiteMobility = e.BlackMobility = 0;
+}
+
+int64_t MaterialAdjustments() {
+    const TEval& e = *Eval;
+    const int8_t* b = Pos.Board;
+    int64_t r = 0;
+    if (b[WhiteBishopCount] > 1) r += e.B_PAIR;
+    if (b[BlackBishopCount] > 1) r -= e.B_PAIR;
+    if (e.SCALE_MATERIAL) {
+        // Knights gain and rooks lose with every own pawn.
+        const int64_t c = e.IMBALANCE_CORRECTION;
+        r += b[WhiteKnightCount] * b[WhitePawnCount] * c;
+        r -= b[BlackKnightCount] * b[BlackPawnCount] * c;
+        r -= b[WhiteRookCount] * b[WhitePawnCount] * 2 * c;
+        r += b[BlackRookCount] * b[BlackPawnCount] * 2 * c;
+    }
+    if (b[WhiteRookCount] > 1) r += e.R_PAIR;
+    if (b[BlackRookCount] > 1) r -= e.R_PAIR;
+    return r;
+}
+
+// One attacker counts nothing; each further one doubles, up to eight times from five on.
+int64_t ScaleAttack(int64_t sum, int32_t attackers) {
+    if (attackers <= 1) return 0;
+    if (attackers == 2) return sum;
+    if (attackers == 3) return 2 * sum;
+    if (attackers == 4) return 4 * sum;
+    return 8 * sum;
+}
+
+namespace {
+
+int64_t PieceTerms(int number, int colour) {
+    const PieceEntry& p = Piece(number);
+    if (p.Square == NoSquare) return 0;
+    int64_t v = 0;
+    switch (p.Kind) {
+        case Pawn: v = PawnPatterns(p.Square, colour); break;
+        case Knight: v = KnightTerms(p.Square, colour); break;
+        case Bishop: v = BishopTerms(p.Square, colour); break;
+        case Rook: v = RookTerms(p.Square, colour); break;
+        case Queen: v = QueenTerms(p.Square, colour); break;
+        default: return 0;
+    }
+    if (ActiveTrace) ActiveTrace->Pieces[colour][p.Kind] += v;
+    return v;
+}
+
+int32_t Compute(bool useEvalCache, bool usePawnCache) {
+    TEval& e = *Eval;
+    EvalTrace* trace = ActiveTrace;
+
+    // Steps 1-2. Whole-evaluation cache.
+    const int32_t key = ComputeHashKey();
+    CacheEntry& slot = e.EvalCache[HashIndex(key)];
+    if (useEvalCache && slot.Key == key) return slot.Score;
+
+    // Step 3.
+    ClearAccumulators();
+    CountPawnFiles();
+
+    // Steps 4-6. Pawn structure (its own cache), material corrections, tempo.
+    int64_t s = EvaluatePawns(usePawnCache);
+    const int64_t material = MaterialAdjustments();
+    s += material;
+    const bool whiteToMove = Pos.SideToMove == White;
+    s += whiteToMove ? e.TEMPO : -int64_t{e.TEMPO};
+
+    // Steps 7-8. Pieces by number; kings are scored below.
+    for (int n = 2; n <= 16; ++n) s += PieceTerms(n, White);
+    for (int n = -16; n <= -2; ++n) s -= PieceTerms(n, Black);
+
+    // Step 9. Attack and mobility, scaled by the side weights.
+    const int64_t whiteAttack =
+        ScaleByPct(ScaleAttack(e.WhiteAttackSum, e.WhiteAttackers), SideWeights[WhiteAttackPct]);
+    const int64_t blackAttack =
+        ScaleByPct(ScaleAttack(e.BlackAttackSum, e.BlackAttackers), SideWeights[BlackAttackPct]);
+    const int64_t whiteMobility = ScaleByPct(e.WhiteMobility, SideWeights[WhiteMobilityPct]);
+    const int64_t blackMobility = ScaleByPct(e.BlackMobility, SideWeights[BlackMobilityPct]);
+    s += whiteAttack - blackAttack + whiteMobility - blackMobility;
+
+    // Step 10.
+    const int64_t combinations = e.COMBINATIONS ? AttackPatterns() : 0;
+    s += combinations;
+
+    // Step 11. White king: safety while Black keeps five units, activity otherwise.
+    const int64_t beforeWhiteKing = s;
+    if (Pos.Board[BlackPieceUnits] > -12) {
+        if (Pos.Board[WhiteKingMoved] && IsCentreFile(WhiteKingSquare())) s += e.K_UNCASTLED;
+    } else {
+        s = WhiteKingEndingTerms(s);
+    }
+
+    // Step 12. Black king; the ending classes only once White too is down to four units.
+    const int64_t beforeBlackKing = s;
+    int64_t beforeScaling = 0;
+    if (Pos.Board[WhitePieceUnits] > -12) {
+        if (Pos.Board[BlackKingMoved] && IsCentreFile(BlackKingSquare())) s -= e.K_UNCASTLED;
+    } else {
+        s = BlackKingEndingTerms(s);
+        beforeScaling = s;
+        s = ScaleEnding(s);
+    }
+    const int64_t whiteView = s;
+
+    // Steps 13-14. Side to move's view, cut towards zero to the grain.
+    if (!whiteToMove) s = -s;
+    const int64_t grain = e.EVAL_GRAIN < 1 ? 1 : e.EVAL_GRAIN;
+    s = s / grain * grain;
+    // Only absurd settings leave 32 bits; cap rather than wrap.
+    const int32_t score = static_cast<int32_t>(std::clamp<int64_t>(s, -INT32_MAX, INT32_MAX));
+
+    // Step 15. A score beyond 16 bits is not cached, so that a hit never differs.
+    if (score >= INT16_MIN && score <= INT16_MAX) {
+        slot.Key = key;
+        slot.Score = static_cast<int16_t>(score);
+    }
+
+    if (trace) {
+        trace->MaterialAdjustments = material;
+        trace->Tempo = whiteToMove ? e.TEMPO : -int64_t{e.TEMPO};
+        trace->Mobility[White] = e.WhiteMobility;
+        trace->Mobility[Black] = e.BlackMobility;
+        trace->MobilityScaled[White] = whiteMobility;
+        trace->MobilityScaled[Black] = blackMobility;
+        trace->Attackers[White] = e.WhiteAttackers;
+        trace->Attackers[Black] = e.BlackAttackers;
+        trace->AttackSum[White] = e.WhiteAttackSum;
+        trace->AttackSum[Black] = e.BlackAttackSum;
+        trace->AttackScaled[White] = whiteAttack;
+        trace->AttackScaled[Black] = blackAttack;
+        trace->Combinations = combinations;
+        trace->KingTerms[White] = beforeBlackKing - beforeWhiteKing;
+        trace->KingTerms[Black] =
+            -((trace->EndingScaled ? beforeScaling : whiteView) - beforeBlackKing);
+        trace->BeforeScaling = beforeScaling;
+        trace->AfterScaling = whiteView;
+        trace->WhiteView = whiteView;
+        trace->Score = score;
+    }
+    return score;
+}
+
+}  // namespace
+
+int32_t Evaluate(bool useCache) { return Compute(useCache, true); }
+
+int32_t EvaluateUncached(EvalTrace* trace) {
+    if (trace) *trace = EvalTrace{};
+    ActiveTrace = trace;
+    const int32_t score = Compute(false, false);
+    ActiveTrace = nullptr;
+    return score;
+}

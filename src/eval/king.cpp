@@ -1,0 +1,114 @@
+// king.cpp: attacks on the king zones and the fixed king-attack patterns.
+#include "eval/terms.h"
+
+using namespace EvalSquares;
+
+bool AttackRay(int s, int d, int king, int32_t weight, int colour) {
+    TEval& e = *Eval;
+    // White's sliders aim at the zone below the Black king, Black's at the zone above White's.
+    const auto& zone = colour ? e.KingZoneBelow : e.KingZoneAbove;
+    int64_t& sum = colour ? e.WhiteAttackSum : e.BlackAttackSum;
+    bool hit = false;
+    int blockers = 0;
+    // The ray looks through one piece that is not an own pawn and ends on the second
+    // occupied square or the first own pawn; the square where it ends still counts.
+    for (int t = s + d; OnBoard(t); t += d) {
+        if (zone[t][king]) {
+            hit = true;
+            sum += weight;
+        }
+        if (Pos.Board[t] != 0) {
+            ++blockers;
+            if (PieceAt(colour, Pawn, t)) ++blockers;
+        }
+        if (blockers > 1) break;
+    }
+    return hit;
+}
+
+// Each zone test stops after the first ray that reaches the zone.
+bool BishopZoneTest(int s, int colour) {
+    const int k = EnemyKingSquare(colour);
+    const int32_t w = Eval->B_ATTACKS_K;
+    if (colour == White)
+        return AttackRay(s, 17, k, w, colour) || AttackRay(s, 15, k, w, colour) ||
+               AttackRay(s, -15, k, w, colour) || AttackRay(s, -17, k, w, colour);
+    return AttackRay(s, -15, k, w, colour) || AttackRay(s, -17, k, w, colour) ||
+           AttackRay(s, 17, k, w, colour) || AttackRay(s, 15, k, w, colour);
+}
+
+// The file rays only when the rook's file is near the king, the rank rays only when its
+// rank is; the two gates are independent. Same ray order for both colours.
+bool RookZoneTest(int s, int colour) {
+    const int k = EnemyKingSquare(colour);
+    const int32_t w = Eval->R_ATTACKS_K;
+    if (FilesNear(s, k) && (AttackRay(s, 16, k, w, colour) || AttackRay(s, -16, k, w, colour)))
+        return true;
+    return RanksNear(s, k) && (AttackRay(s, 1, k, w, colour) || AttackRay(s, -1, k, w, colour));
+}
+
+bool QueenZoneTest(int s, int colour) {
+    const int k = EnemyKingSquare(colour);
+    const int32_t w = Eval->Q_ATTACKS_K;
+    if (FilesNear(s, k) && (AttackRay(s, 16, k, w, colour) || AttackRay(s, -16, k, w, colour)))
+        return true;
+    if (RanksNear(s, k) && (AttackRay(s, 1, k, w, colour) || AttackRay(s, -1, k, w, colour)))
+        return true;
+    return AttackRay(s, 17, k, w, colour) || AttackRay(s, 15, k, w, colour) ||
+           AttackRay(s, -15, k, w, colour) || AttackRay(s, -17, k, w, colour);
+}
+
+namespace {
+
+inline bool Has(int colour, int kind, int square) { return PieceAt(colour, kind, square); }
+inline bool NoPawnsOn(int colour, int file) { return PawnsOnFile(colour, file) == 0; }
+inline bool NoPawnsAtAllOn(int file) { return NoPawnsOn(White, file) && NoPawnsOn(Black, file); }
+inline bool PawnOrBishop(int colour, int square) {
+    return Has(colour, Pawn, square) || Has(colour, Bishop, square);
+}
+
+}  // namespace
+
+int64_t AttackPatterns() {
+    const int wk = WhiteKingSquare(), bk = BlackKingSquare();
+    const bool whiteToMove = Pos.SideToMove == White;
+    int64_t r = 0;
+    // 1-4. Knight and queen against the castled king.
+    if (Has(White, Knight, G5) && Has(White, Queen, H5) && bk == G8 && IsEmpty(H7) && IsEmpty(H6)) r += 200;
+    if (Has(White, Knight, B5) && Has(White, Queen, A5) && bk == B8 && IsEmpty(A7) && IsEmpty(A6)) r += 200;
+    if (Has(Black, Knight, G4) && Has(Black, Queen, H4) && wk == G1 && IsEmpty(H2) && IsEmpty(H3)) r -= 200;
+    if (Has(Black, Knight, B4) && Has(Black, Queen, A4) && wk == B1 && IsEmpty(A2) && IsEmpty(A3)) r -= 200;
+    // 5-8. Queen and bishop against a king without its pawn cover.
+    if (Has(White, Queen, H6) && bk == G8 && NoPawnsOn(Black, 6) && NoPawnsOn(Black, 7) &&
+        Has(White, Bishop, D3) && IsEmpty(E4) && IsEmpty(F5) && Has(Black, Pawn, F7))
+        r += 120;
+    if (Has(White, Queen, A6) && bk == B8 && NoPawnsOn(Black, 0) && NoPawnsOn(Black, 1) &&
+        Has(White, Bishop, E3) && IsEmpty(D4) && IsEmpty(C5) && Has(Black, Pawn, C7))
+        r += 120;
+    if (Has(Black, Queen, H3) && wk == G1 && NoPawnsOn(White, 6) && NoPawnsOn(White, 7) &&
+        Has(Black, Bishop, D6) && IsEmpty(E5) && IsEmpty(F4) && Has(White, Pawn, F2))
+        r -= 120;
+    if (Has(Black, Queen, A3) && wk == B1 && NoPawnsOn(White, 0) && NoPawnsOn(White, 1) &&
+        Has(Black, Bishop, E6) && IsEmpty(D5) && IsEmpty(C4) && Has(White, Pawn, C2))
+        r -= 120;
+    // 9-12. Pawn storm with a rook behind it on the open rook file; the original queen lives.
+    if (Has(Black, Pawn, G4) && NoPawnsAtAllOn(7) && Has(Black, Rook, H8) && wk == G1 && PieceOnBoard(-2)) r -= 75;
+    if (Has(Black, Pawn, B4) && NoPawnsAtAllOn(0) && Has(Black, Rook, A8) && wk == B1 && PieceOnBoard(-2)) r -= 75;
+    if (Has(White, Pawn, G5) && NoPawnsAtAllOn(7) && Has(White, Rook, H1) && bk == G8 && PieceOnBoard(2)) r += 75;
+    if (Has(White, Pawn, B5) && NoPawnsAtAllOn(0) && Has(White, Rook, A1) && bk == B8 && PieceOnBoard(2)) r += 75;
+    // 13-16. A king in the corner behind an enemy pawn; all four count for White.
+    if (Has(Black, Pawn, H2) && wk == H1) r += 120;
+    if (Has(Black, Pawn, A2) && wk == A1) r += 120;
+    if (Has(White, Pawn, H7) && bk == H8) r += 120;
+    if (Has(White, Pawn, A7) && bk == A8) r += 120;
+    // 17-20. Queen mating on the fianchetto square unless the defender covers it.
+    if (Has(White, Queen, H6) && bk == G8 && PawnOrBishop(White, F6) && !SquareAttacked(Black, G7, false))
+        r += whiteToMove ? 1200 : 400;
+    if (Has(White, Queen, A6) && bk == B8 && PawnOrBishop(White, C6) && !SquareAttacked(Black, B7, false))
+        r += whiteToMove ? 1200 : 200;
+    if (Has(Black, Queen, H3) && wk == G1 && PawnOrBishop(Black, F3) && !SquareAttacked(White, G2, false))
+        r -= whiteToMove ? 200 : 1200;
+    if (Has(Black, Queen, A3) && wk == B1 && PawnOrBishop(Black, C3) && !SquareAttacked(White, B2, false))
+        r -= whiteToMove ? 200 : 1200;
+    return r;
+}

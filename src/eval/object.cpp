@@ -1,0 +1,34 @@
+// object.cpp: the one evaluation object and the per-colour weights.
+#include <new>
+
+#include "eval/eval.h"
+#include "eval/tables.h"
+#include "position/board.h"
+
+TEval* Eval = nullptr;
+int32_t SideWeights[6] = {100, 100, 100, 100, 100, 100};
+
+void CreateEval() {
+    if (Eval) return;
+    // Value-initialised: the caches and accumulators start zero, the settings at their
+    // defaults. About 32 MiB, almost all of it the two caches.
+    Eval = new TEval();
+    FillGeometry(*Eval);
+}
+
+void FreeEval() {
+    delete Eval;
+    Eval = nullptr;
+}
+
+void SetSideWeights(const PersonalityWeights& w) {
+    // The engine plays the side to move: its own weights are AGGRESSION, FREEDOM and
+    // MY_PAWN_SHIELD, the opponent's CAUTION, RESTRAINT and OPPO_PAWN_SHIELD.
+    const bool white = Pos.SideToMove == White;
+    SideWeights[WhiteAttackPct] = white ? w.AGGRESSION : w.CAUTION;
+    SideWeights[BlackAttackPct] = white ? w.CAUTION : w.AGGRESSION;
+    SideWeights[WhiteShelterPct] = white ? w.MY_PAWN_SHIELD : w.OPPO_PAWN_SHIELD;
+    SideWeights[BlackShelterPct] = white ? w.OPPO_PAWN_SHIELD : w.MY_PAWN_SHIELD;
+    SideWeights[WhiteMobilityPct] = white ? w.FREEDOM : w.RESTRAINT;
+    SideWeights[BlackMobilityPct] = white ? w.RESTRAINT : w.FREEDOM;
+}

@@ -1,0 +1,218 @@
+// pawns.cpp: pawn structure, middlegame king placement and shelter, and the race of
+// unstoppable passed pawns, behind the pawn cache.
+#include "eval/tables.h"
+#include "eval/terms.h"
+#include "position/keys.h"
+
+namespace {
+
+// Pawns must stand on the board, so a square test against an off-board square is false.
+inline bool PawnOn(int colour, int square) { return PieceAt(colour, Pawn, square); }
+
+// Rank offsets of the pawn's side: "up" is towards the enemy.
+inline int Up(int colour) { return colour ? 16 : -16; }
+
+bool BothSidesShort() {
+    return Pos.Board[WhitePieceUnits] < -12 && Pos.Board[BlackPieceUnits] < -12;
+}
+
+int64_t CentrePatterns(int s, int colour) {
+    int64_t v = 0;
+    if (colour == White) {
+        if (s == 20 && PawnOn(White, 19)) v -= 10;  // e2 with d2
+        if (s == 51) {                              // d4
+            if (PawnOn(White, 50)) v += 10;         // c4
+            if (PawnOn(White, 52)) v += 15;         // e4
+            if (PawnOn(White, 36)) v += 5;          // e3
+            if (PawnOn(White, 34)) v += 5;          // c3
+        }
+        if (s == 52 && PawnOn(White, 19)) v -= 5;  // e4 with d2
+    } else {
+        if (s == 100 && PawnOn(Black, 99)) v -= 10;  // e7 with d7
+        if (s == 67) {                               // d5
+            if (PawnOn(Black, 66)) v += 10;          // c5
+            if (PawnOn(Black, 68)) v += 15;          // e5
+            if (PawnOn(Black, 84)) v += 5;           // e6
+            if (PawnOn(Black, 82)) v += 5;           // c6
+        }
+        if (s == 68 && PawnOn(Black, 99)) v -= 5;  // e5 with d7
+    }
+    return v;
+}
+
+}  // namespace
+
+int64_t PawnMaterial(int s) {
+    const TEval& e = *Eval;
+    switch (FileOf(s)) {
+        case 0: case 7: return e.P_VALUE_AH;
+        case 3: case 4: return e.P_VALUE_DE;
+        default: return e.P_VALUE_N;
+    }
+}
+
+bool IsPassed(int s, int colour) {
+    const int up = Up(colour), enemy = colour ^ 1;
+    for (int t = s + up; OnBoard(t); t += up)
+        if (PieceKindAt(t) == Pawn || PawnOn(enemy, t - 1) || PawnOn(enemy, t + 1)) return false;
+    return true;
+}
+
+bool IsIsolated(int s, int colour) {
+    return PawnsOnFile(colour, FileOf(s) - 1) == 0 && PawnsOnFile(colour, FileOf(s) + 1) == 0;
+}
+
+bool LacksPawnSupport(int s, int colour) {
+    const int down = -Up(colour);
+    for (int t = s; OnBoard(t); t += down)
+        if (PawnOn(colour, t - 1) || PawnOn(colour, t + 1)) return false;
+    return true;
+}
+
+int64_t PassedPawnValue(int s, int colour) {
+    if (!IsPassed(s, colour)) return 0;
+    TEval& e = *Eval;
+    int64_t v = TableAt(PassedPawnTable, BlackPassedPawnTable, colour, s);
+    // Beside it or diagonally behind it.
+    const int behind = -Up(colour);
+    if (PawnOn(colour, s - 1) || PawnOn(colour, s + 1) || PawnOn(colour, s + behind + 1) ||
+        PawnOn(colour, s + behind - 1))
+        v = v * 5 / 4;
+    if (BothSidesShort()) {
+        const int enemyKing = EnemyKingSquare(colour);
+        v -= e.Closeness[s][enemyKing];
+        if (NoPiecesLeft()) {
+            // Can the enemy king still catch the pawn? Black's counts are one more than the
+            // mirror of White's (rank + 1), kept as they are.
+            const bool enemyToMove = Pos.SideToMove != colour;
+            int steps, kingDistance;
+            if (colour == White) {
+                steps = 7 - RankOf(s);
+                kingDistance = std::max(FileDistance(s, enemyKing), 7 - RankOf(enemyKing));
+            } else {
+                steps = RankOf(s) + 1;
+                kingDistance = std::max(FileDistance(s, enemyKing), RankOf(enemyKing) + 1);
+            }
+            if (enemyToMove) --kingDistance;
+            int32_t& runner = colour == White ? e.WhiteRunner : e.BlackRunner;
+            if (kingDistance > steps && steps < runner) runner = steps;
+        }
+    }
+    return v;
+}
+
+int64_t WeakPawnValue(int s, int colour) {
+    if (!IsIsolated(s, colour) && !LacksPawnSupport(s, colour)) return 0;
+    const TEval& e = *Eval;
+    const int enemy = colour ^ 1;
+    int64_t v = TableAt(WeakPawnTable, BlackWeakPawnTable, colour, s) + int64_t{e.P_WEAK};
+    if (PawnsOnFile(enemy, FileOf(s)) == 0) v -= 5;
+    if (BothSidesShort()) v -= e.Closeness[s][EnemyKingSquare(colour)];
+    if (PawnOn(enemy, s + Up(colour))) v += 5;
+    return v;
+}
+
+int64_t PawnTerms(int s, int colour) {
+    const int64_t passed = PassedPawnValue(s, colour);
+    const int64_t placement = TableAt(PawnTable, BlackPawnTable, colour, s) + CentrePatterns(s, colour);
+    const int64_t weak = WeakPawnValue(s, colour);
+    const int64_t material = PawnMaterial(s);
+    if (EvalTrace* t = ActiveTrace) {
+        t->Passed[colour] += passed;
+        t->PawnPlacement[colour] += placement;
+        t->Weak[colour] += weak;
+        t->PawnMaterial[colour] += material;
+    }
+    return passed + placement + weak + material;
+}
+
+int64_t KingShelter(int colour) {
+    const TEval& e = *Eval;
+    const int k = colour ? WhiteKingSquare() : BlackKingSquare();
+    const int up = Up(colour);
+    int64_t t = 0;
+    // The king's file, then the files to its right and left.
+    if (PawnOn(colour, k + up) || PawnOn(colour, k + 2 * up))
+        t += e.P_PROTECTS_K;
+    else if (PawnsOnFile(colour, FileOf(k)) == 0)
+        t += e.P_DESERTED_K;
+    if (PawnOn(colour, k + up + 1) || PawnOn(colour, k + 2 * up + 1) || PawnOn(colour, k + 1))
+        t += e.P_PROTECTS_K;
+    else if (OnBoard(k + 1) && PawnsOnFile(colour, FileOf(k) + 1) == 0)
+        t += e.P_DESERTED_K;
+    if (PawnOn(colour, k + up - 1) || PawnOn(colour, k + 2 * up - 1) || PawnOn(colour, k - 1))
+        t += e.P_PROTECTS_K;
+    else if (OnBoard(k - 1) && PawnsOnFile(colour, FileOf(k) - 1) == 0)
+        t += e.P_DESERTED_K;
+    return ScaleByPct(t, SideWeights[colour ? WhiteShelterPct : BlackShelterPct]);
+}
+
+int64_t EvaluatePawns(bool useCache) {
+    TEval& e = *Eval;
+    EvalTrace* trace = ActiveTrace;
+
+    // Step 1. Pawn cache.
+    const int32_t key = ComputePawnKey();
+    CacheEntry& slot = e.PawnCache[HashIndex(key)];
+    if (useCache && slot.Key == key) return slot.Score;
+    if (trace) trace->PawnsComputed = true;
+
+    // Steps 2-3. Every pawn's own terms.
+    int64_t sum = 0;
+    e.WhiteRunner = e.BlackRunner = 9;
+    for (int n = 9; n <= 16; ++n) {
+        const PieceEntry& p = Piece(n);
+        if (p.Square != NoSquare && p.Kind == Pawn) sum += PawnTerms(p.Square, White);
+    }
+    for (int n = -16; n <= -8; ++n) {
+        const PieceEntry& p = Piece(n);
+        if (p.Square != NoSquare && p.Kind == Pawn) sum -= PawnTerms(p.Square, Black);
+    }
+
+    // Step 4. Doubled pawns: two cost P_DOUBLE, three or more three times that.
+    int64_t doubled[2] = {0, 0};
+    for (int file = 0; file < 8; ++file)
+        for (int colour : {White, Black}) {
+            if (PawnsOnFile(colour, file) > 1) doubled[colour] += e.P_DOUBLE;
+            if (PawnsOnFile(colour, file) > 2) doubled[colour] += 2 * int64_t{e.P_DOUBLE};
+        }
+    sum += doubled[White] - doubled[Black];
+
+    // Steps 5-6. Middlegame kings while the enemy keeps four or more units.
+    int64_t shelter[2] = {0, 0}, placement[2] = {0, 0};
+    if (Pos.Board[BlackPieceUnits] >= -12) {
+        shelter[White] = KingShelter(White);
+        placement[White] = KingMiddleTable[WhiteKingSquare()];
+    }
+    if (Pos.Board[WhitePieceUnits] >= -12) {
+        shelter[Black] = KingShelter(Black);
+        placement[Black] = BlackKingMiddleTable[BlackKingSquare()];
+    }
+    sum += shelter[White] + placement[White] - shelter[Black] - placement[Black];
+
+    // Step 7. Pawn endings: a runner that the other side cannot outpace.
+    int64_t race = 0;
+    if (NoPiecesLeft()) {
+        const int w = e.WhiteRunner, b = e.BlackRunner;
+        if (w != 9 && (b == 9 || b > w + 1)) race += e.P_RUNNING;
+        if (b != 9 && (w == 9 || w > b + 1)) race -= e.P_RUNNING;
+    }
+    sum += race;
+
+    // Step 8. Only a score that fits the slot is kept, so that a hit never differs.
+    if (sum >= INT16_MIN && sum <= INT16_MAX) {
+        slot.Key = key;
+        slot.Score = static_cast<int16_t>(sum);
+    }
+
+    if (trace) {
+        for (int colour : {White, Black}) {
+            trace->Doubled[colour] = doubled[colour];
+            trace->Shelter[colour] = shelter[colour];
+            trace->KingPlacement[colour] = placement[colour];
+        }
+        trace->Race = race;
+        trace->PawnStructure = sum;
+    }
+    return sum;
+}

@@ -1,0 +1,105 @@
+// terms.h: the evaluation terms behind Evaluate, shared by the driver, the eval tool and
+// the tests. Every term is written for White; `colour` selects the mirrored Black form.
+// Values are 64-bit so that no configured setting can overflow a sum.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "eval/eval.h"
+#include "position/attacks.h"
+
+// Pawns per file, for files -1..9 ([file + 1]); the outer entries stay 0 so that a term
+// may look beside the a- or h-file without a bounds test. Count[Black], Count[White].
+struct PawnFileEntry {
+    int8_t Count[2];
+};
+extern PawnFileEntry PawnFileCounts[11];
+extern PawnFileEntry PawnFileTemplate[11];  // all zero; PawnFileCounts is reset from it
+inline int PawnsOnFile(int colour, int file) { return PawnFileCounts[file + 1].Count[colour]; }
+
+// Named squares of the fixed patterns.
+namespace EvalSquares {
+enum : int {
+    A1 = 0, B1, C1, D1, E1, F1, G1, H1,
+    A2 = 16, B2, C2, D2, E2, F2, G2, H2,
+    A3 = 32, B3, C3, D3, E3, F3, G3, H3,
+    A4 = 48, B4, C4, D4, E4, F4, G4, H4,
+    A5 = 64, B5, C5, D5, E5, F5, G5, H5,
+    A6 = 80, B6, C6, D6, E6, F6, G6, H6,
+    A7 = 96, B7, C7, D7, E7, F7, G7, H7,
+    A8 = 112, B8, C8, D8, E8, F8, G8, H8,
+};
+}  // namespace EvalSquares
+
+// Set while the eval tool asks for a breakdown; the terms add their parts to it.
+extern EvalTrace* ActiveTrace;
+
+// value * percentage / 100, truncating towards zero. Values beyond 32 bits only come from
+// absurd settings; they are capped first so that the product cannot overflow.
+inline int64_t ScaleByPct(int64_t value, int32_t pct) {
+    value = std::clamp<int64_t>(value, INT32_MIN, INT32_MAX);
+    return value * pct / 100;
+}
+
+inline bool PieceOnBoard(int number) { return Piece(number).Square != NoSquare; }
+inline int FileDistance(int a, int b) {
+    const int d = FileOf(a) - FileOf(b);
+    return d < 0 ? -d : d;
+}
+inline bool FilesNear(int a, int b) { return FileDistance(a, b) <= 1; }
+inline bool RanksNear(int a, int b) {
+    const int d = RankOf(a) - RankOf(b);
+    return d >= -1 && d <= 1;
+}
+inline bool IsCentreFile(int square) { return FileOf(square) == 3 || FileOf(square) == 4; }
+inline int EnemyKingSquare(int colour) { return colour ? BlackKingSquare() : WhiteKingSquare(); }
+
+// Driver.
+void CountPawnFiles();
+void ClearAccumulators();
+int64_t MaterialAdjustments();
+int64_t ScaleAttack(int64_t sum, int32_t attackers);
+
+// Pawn structure (cached).
+int64_t EvaluatePawns(bool useCache = true);
+int64_t PawnTerms(int square, int colour);
+int64_t PassedPawnValue(int square, int colour);
+int64_t WeakPawnValue(int square, int colour);
+int64_t PawnMaterial(int square);
+bool IsPassed(int square, int colour);
+bool IsIsolated(int square, int colour);
+bool LacksPawnSupport(int square, int colour);
+int64_t KingShelter(int colour);
+
+// Piece terms; each adds its mobility and zone hits to the side's accumulators.
+int64_t PawnPatterns(int square, int colour);
+int64_t KnightTerms(int square, int colour);
+int64_t BishopTerms(int square, int colour);
+int64_t RookTerms(int square, int colour);
+int64_t QueenTerms(int square, int colour);
+int32_t EmptyRun(int square, int direction);
+int64_t SliderMobility(int square, int d1, int d2, int d3, int d4);
+bool KnightActivity(int square, int colour);
+
+// King attack.
+bool AttackRay(int square, int direction, int king, int32_t weight, int colour);
+bool BishopZoneTest(int square, int colour);
+bool RookZoneTest(int square, int colour);
+bool QueenZoneTest(int square, int colour);
+int64_t AttackPatterns();
+
+// Endings.
+int64_t WhiteKingEndingTerms(int64_t s);
+int64_t BlackKingEndingTerms(int64_t s);
+int64_t ScaleEnding(int64_t s);
+int ClassifyEnding();
+bool OppositeBishops();
+bool PawnsOnFilesAtoD();
+bool PawnsOnFilesEtoH();
+bool WhitePawnBelow(int king);
+bool BlackPawnAbove(int king);
+bool WhiteRookEndingFortress();
+bool BlackRookEndingFortress();
+bool WrongBishopBlockade(int64_t s);
+bool DrawishEnding(int64_t s);

@@ -1,0 +1,90 @@
+// The one writer of standard output and of WBLog.log. Both threads write through here, so
+// every line and every log entry is written whole under one lock.
+#include "host/channel.h"
+
+#include <cstdio>
+#include <mutex>
+
+#include "position/board.h"
+#include "position/notation.h"
+
+namespace {
+
+constexpr const char* LogFileName = "WBLog.log";
+
+std::mutex OutputMutex;
+std::FILE* Log = nullptr;  // null when the log could not be created
+
+void Write(std::FILE* file, std::string_view text) {
+    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), file);
+}
+
+// Write errors are ignored: a full disk or a closed pipe must not stop the engine.
+void AppendLogEntry(std::string_view prefix, std::string_view text) {
+    if (!Log) return;
+    Write(Log, prefix);
+    Write(Log, text);
+    Write(Log, "\r\n");
+    std::fflush(Log);
+}
+
+void WriteLine(std::string_view text, bool log) {
+    std::lock_guard<std::mutex> lock(OutputMutex);
+    if (log) AppendLogEntry("SENDING ", text);
+    Write(stdout, text);
+    Write(stdout, "\n");
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+void SendLine(std::string_view text, bool log) {
+    if (text.empty() || text[0] == 'O') {
+        WriteLine(text, log);
+        return;
+    }
+    std::string lowered(text);
+    for (char& c : lowered)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    WriteLine(lowered, log);
+}
+
+std::string MoveLine(const TMoveEntry& move) {
+    std::string line = "move " + MoveToText(move);
+    // The GUI reads four characters as a queen promotion; any other piece needs its letter.
+    if (move.Kind == MovePromotion || move.Kind == MoveCapturePromotion) {
+        switch (move.Promotion) {
+            case Knight: line += 'n'; break;
+            case Bishop: line += 'b'; break;
+            case Rook: line += 'r'; break;
+            default: break;
+        }
+    }
+    return line;
+}
+
+void SendMove(const TMoveEntry& move) { SendLine(MoveLine(move), true); }
+
+void SendResultLine(std::string_view text) { WriteLine(text, true); }
+
+void WriteDiagnostic(std::string_view text) {
+    std::lock_guard<std::mutex> lock(OutputMutex);
+    Write(stdout, text);
+    std::fflush(stdout);
+}
+
+void OpenLog() {
+    std::lock_guard<std::mutex> lock(OutputMutex);
+    if (!Log) Log = std::fopen(LogFileName, "wb");  // binary: entries end in CR LF exactly
+}
+
+void CloseLog() {
+    std::lock_guard<std::mutex> lock(OutputMutex);
+    if (Log) std::fclose(Log);
+    Log = nullptr;
+}
+
+void LogReceived(std::string_view line) {
+    std::lock_guard<std::mutex> lock(OutputMutex);
+    AppendLogEntry("RECEIVING ", line);
+}

@@ -1,0 +1,60 @@
+// xboard mode: start-up in its fixed order, the main loop that dispatches one handed-over
+// line at a time, and shutdown.
+#include "host/engine.h"
+
+#include <cstdio>
+#include <string>
+
+#include "book/book.h"
+#include "host/channel.h"
+#include "host/config.h"
+#include "host/dispatch.h"
+#include "host/platform.h"
+#include "host/random.h"
+#include "host/reader.h"
+#include "position/board.h"
+#include "position/keys.h"
+#include "search/search.h"
+
+bool StopFlag = false;
+bool QuitRequested = false;
+int32_t SearchedMoveCount = 0;
+PersonalityWeights Personality;
+
+int RunEngine() {
+    PrepareStandardStreams();
+    IgnoreInterruptSignal();
+    IgnoreBrokenPipeSignal();
+
+    // Start-up. Lines the reader takes in meanwhile wait in the hand-off until the loop.
+    SeedRandomFromClock();
+    Personality = PersonalityWeights{};
+    StartReader();
+    SendLine("feature done=0", true);
+    LoadKeyTable("rand.dat");  // an unwritable directory leaves the table in memory only
+    CreateEval();
+    CreateBook();
+    CreateSearch();
+    ReadConfigFile("tarnwick.ini");
+    LoadBooks();
+    InitTables();
+    SetInitialPosition();
+    StopFlag = false;
+    SendLine("feature done=1", true);
+
+    // End of input ends the program as "quit" would. After "quit" the reader is left
+    // waiting in the hand-off, so it reads nothing more while the process exits.
+    std::string line;
+    while (WaitForLine(line)) {
+        DispatchLine(line);
+        if (QuitRequested) break;
+        LineHandled();
+    }
+
+    FreeBook();
+    FreeEval();
+    FreeSearch();
+    CloseLog();
+    std::fflush(stdout);
+    return 0;
+}

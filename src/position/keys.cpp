@@ -1,0 +1,111 @@
+#include "position/keys.h"
+
+#include <cstdio>
+
+#include "host/random.h"
+#include "position/board.h"
+
+int32_t KeyTable[KeyTableSize];
+
+namespace {
+
+constexpr int KeyFileBytes = KeyTableSize * 4;  // one record: 6144 bytes
+constexpr int32_t KeyDrawLimit = 2147483647;    // draws are 0..2,147,483,646
+constexpr int32_t BlackToMoveKey = 1234567890;
+
+// Pawn-key terms for the two material conditions the pawn evaluation depends on.
+constexpr int32_t WhiteFewPiecesKey = 0xBADC0DE;
+constexpr int32_t BlackFewPiecesKey = 0xA1EB1DA;
+constexpr int32_t NoPiecesKey = 0xDEADBEE;
+constexpr int FewPiecesUnits = -12;  // at most three units of pieces: units cell below this
+
+// Off-board squares that carry the extra terms.
+constexpr int KingSideSquare = 9;
+constexpr int QueenSideSquare = 10;
+constexpr int FewPiecesSquare = 8;
+
+bool ReadKeyFile(const char* fileName) {
+    std::FILE* f = std::fopen(fileName, "rb");
+    if (!f) return false;
+    unsigned char bytes[KeyFileBytes];
+    const size_t got = std::fread(bytes, 1, sizeof bytes, f);
+    std::fclose(f);
+    if (got != sizeof bytes) return false;  // short or unreadable: made anew
+    for (int i = 0; i < KeyTableSize; ++i) {
+        const unsigned char* b = bytes + 4 * i;
+        const uint32_t v = uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 |
+                           uint32_t{b[3]} << 24;
+        KeyTable[i] = static_cast<int32_t>(v);
+    }
+    return true;
+}
+
+bool WriteKeyFile(const char* fileName) {
+    unsigned char bytes[KeyFileBytes];
+    for (int i = 0; i < KeyTableSize; ++i) {
+        const uint32_t v = static_cast<uint32_t>(KeyTable[i]);
+        for (int b = 0; b < 4; ++b) bytes[4 * i + b] = static_cast<unsigned char>(v >> (8 * b));
+    }
+    std::FILE* f = std::fopen(fileName, "wb");
+    if (!f) return false;
+    const bool written = std::fwrite(bytes, 1, sizeof bytes, f) == sizeof bytes;
+    return std::fclose(f) == 0 && written;
+}
+
+}  // namespace
+
+void MakeKeyTable() {
+    // Element order: square-major, Black before White, kind Pawn..King.
+    for (int i = 0; i < KeyTableSize; ++i) KeyTable[i] = RandomBelow(KeyDrawLimit);
+}
+
+bool LoadKeyTable(const char* fileName) {
+    if (ReadKeyFile(fileName)) return true;
+    MakeKeyTable();
+    return WriteKeyFile(fileName);
+}
+
+int32_t ComputeHashKey() {
+    int32_t key = Pos.SideToMove == White ? 0 : BlackToMoveKey;
+    for (int n = -16; n <= -1; ++n) {
+        const PieceEntry& p = Piece(n);
+        if (p.Square != NoSquare) key ^= KeyElement(p.Square, Black, p.Kind);
+    }
+    for (int n = 1; n <= 16; ++n) {
+        const PieceEntry& p = Piece(n);
+        if (p.Square != NoSquare) key ^= KeyElement(p.Square, White, p.Kind);
+    }
+    // Castling terms follow the flags alone, not the presence of the rooks.
+    if (Pos.Board[WhiteKingMoved] == 0) {
+        if (Pos.Board[WhiteRookH1Moved] == 0) key ^= KeyElement(KingSideSquare, White, King);
+        if (Pos.Board[WhiteRookA1Moved] == 0) key ^= KeyElement(QueenSideSquare, White, King);
+    }
+    if (Pos.Board[BlackKingMoved] == 0) {
+        if (Pos.Board[BlackRookH8Moved] == 0) key ^= KeyElement(KingSideSquare, Black, King);
+        if (Pos.Board[BlackRookA8Moved] == 0) key ^= KeyElement(QueenSideSquare, Black, King);
+    }
+    return key;
+}
+
+int32_t ComputePawnKey() {
+    int32_t key = Pos.SideToMove == White ? 0 : BlackToMoveKey;
+    const bool whiteFew = Pos.Board[WhitePieceUnits] < FewPiecesUnits;
+    const bool blackFew = Pos.Board[BlackPieceUnits] < FewPiecesUnits;
+    if (whiteFew) key ^= WhiteFewPiecesKey;
+    if (blackFew) key ^= BlackFewPiecesKey;
+    if (NoPiecesLeft()) key ^= NoPiecesKey;
+    // A promoted pawn keeps its number but no longer counts: its kind has changed.
+    for (int n = -16; n <= -8; ++n) {
+        const PieceEntry& p = Piece(n);
+        if (p.Square != NoSquare && p.Kind == Pawn) key ^= KeyElement(p.Square, Black, Pawn);
+    }
+    for (int n = 8; n <= 16; ++n) {
+        const PieceEntry& p = Piece(n);
+        if (p.Square != NoSquare && p.Kind == Pawn) key ^= KeyElement(p.Square, White, Pawn);
+    }
+    key ^= KeyElement(WhiteKingSquare(), White, King);
+    key ^= KeyElement(BlackKingSquare(), Black, King);
+    if (whiteFew) key ^= KeyElement(FewPiecesSquare, White, King);
+    if (blackFew) key ^= KeyElement(FewPiecesSquare, Black, King);
+    return key;
+}

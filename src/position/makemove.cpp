@@ -1,0 +1,132 @@
+#include "position/makemove.h"
+
+#include "position/board.h"
+
+namespace {
+
+constexpr int MaxHalfmoveClock = 127;  // the clock is a signed byte: it stops, never wraps
+
+// clang-format off
+constexpr int PawnCountCell[2] = {BlackPawnCount, WhitePawnCount};
+constexpr int UnitsCell[2]     = {BlackPieceUnits, WhitePieceUnits};
+// Cell of the count of each kind, per colour; 0 for kinds without a count cell.
+constexpr int KindCountCell[2][7] = {
+    {0, BlackPawnCount, BlackKnightCount, BlackBishopCount, BlackRookCount, BlackQueenCount, 0},
+    {0, WhitePawnCount, WhiteKnightCount, WhiteBishopCount, WhiteRookCount, WhiteQueenCount, 0},
+};
+constexpr int KindUnits[7] = {0, 0, 1, 1, 2, 3, 0};
+// clang-format on
+
+inline void MovePiece(int from, int to) {
+    const int number = Pos.Board[from];
+    Pos.Board[to] = static_cast<int8_t>(number);
+    Pos.Board[from] = 0;
+    Piece(number).Square = static_cast<int8_t>(to);
+}
+
+// A capture: the piece leaves the board but keeps its kind.
+inline void RemovePiece(int square) {
+    Pos.HalfmoveClock = 0;
+    const int number = Pos.Board[square];
+    PieceEntry& e = Piece(number);
+    if (number != 0 && e.Kind != King) {
+        const int c = e.Colour;
+        Pos.Board[KindCountCell[c][e.Kind]]--;
+        Pos.Board[UnitsCell[c]] -= static_cast<int8_t>(KindUnits[e.Kind]);
+    }
+    if (number != 0) e.Square = NoSquare;
+    Pos.Board[square] = 0;
+}
+
+// At the top of the stacks the oldest ply is dropped, so that every make still has its
+// own entry and pairs with an unmake.
+inline void MakeRoomForOnePly() {
+    if (GamePly >= MaxGamePly) ShiftHistory(GamePly - MaxGamePly + 1);
+}
+
+}  // namespace
+
+void MakeMove(const TMoveEntry& move) {
+    const int from = move.From, to = move.To, kind = move.Kind;
+    MakeRoomForOnePly();
+    ++GamePly;
+    Pos.EpSquare = NoSquare;
+    if (PieceKindAt(from) == Pawn)
+        Pos.HalfmoveClock = 0;
+    else if (Pos.HalfmoveClock < MaxHalfmoveClock)
+        ++Pos.HalfmoveClock;
+
+    const bool whiteMoves = Pos.SideToMove == White;
+    if (kind == MoveEnPassant) RemovePiece(whiteMoves ? to - 16 : to + 16);
+
+    // Castling flags follow the from-square alone.
+    switch (from) {
+        case SqE1: Pos.Board[WhiteKingMoved] = 1; break;
+        case SqE8: Pos.Board[BlackKingMoved] = 1; break;
+        case SqH1: Pos.Board[WhiteRookH1Moved] = 1; break;
+        case SqA1: Pos.Board[WhiteRookA1Moved] = 1; break;
+        case SqH8: Pos.Board[BlackRookH8Moved] = 1; break;
+        case SqA8: Pos.Board[BlackRookA8Moved] = 1; break;
+        default: break;
+    }
+
+    if (kind == MoveCapture || kind == MoveCapturePromotion) {
+        RemovePiece(to);
+    } else if (kind == MoveCastle) {
+        switch (to) {
+            case SqC1: MovePiece(SqA1, SqD1); break;
+            case SqG1: MovePiece(SqH1, SqF1); break;
+            case SqC8: MovePiece(SqA8, SqD8); break;
+            case SqG8: MovePiece(SqH8, SqF8); break;
+            default: break;
+        }
+    } else if (kind == MoveDoublePush) {
+        Pos.EpSquare = static_cast<int8_t>(whiteMoves ? to - 16 : to + 16);
+    }
+
+    MovePiece(from, to);
+
+    if (kind == MovePromotion || kind == MoveCapturePromotion) {
+        PieceEntry& e = Piece(Pos.Board[to]);
+        const int c = e.Colour;
+        // A kind no pawn can become would leave the counters wrong: it becomes a queen.
+        int promotion = move.Promotion;
+        if (promotion < Knight || promotion > Queen) promotion = Queen;
+        Pos.Board[PawnCountCell[c]]--;
+        Pos.Board[KindCountCell[c][promotion]]++;
+        Pos.Board[UnitsCell[c]] += static_cast<int8_t>(KindUnits[promotion]);
+        e.Kind = static_cast<int8_t>(promotion);
+    }
+
+    ToggleSide();
+    PositionHistory[GamePly] = Pos;
+}
+
+void UnmakeMove() {
+    if (GamePly <= 0) return;  // nothing to take back
+    --GamePly;
+    Pos = PositionHistory[GamePly];
+}
+
+void MakeNullMove() {
+    MakeRoomForOnePly();
+    ++GamePly;
+    ToggleSide();
+    Pos.EpSquare = NoSquare;
+    PositionHistory[GamePly] = Pos;
+}
+
+int CountLegalMoves() {
+    GenerateMoves();
+    TMoveEntry moves[MaxMoves];
+    const int n = MoveCount;
+    for (int i = 0; i < n; ++i) moves[i] = MoveList[i];
+    int legal = 0;
+    for (int i = 0; i < n; ++i) {
+        MakeMove(moves[i]);
+        GenerateCaptures();
+        if (!KingCaptured) ++legal;
+        UnmakeMove();
+    }
+    return legal;
+}

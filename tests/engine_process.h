@@ -1,0 +1,323 @@
+// engine_process.h: runs the real engine binary as a GUI would, over pipes, in a temporary
+// working directory. Every read has a time-out, so a hung engine fails the test instead of
+// hanging it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "position/attacks.h"
+#include "position/board.h"
+#include "position/makemove.h"
+#include "position/movegen.h"
+#include "position/notation.h"
+
+namespace engine_test {
+
+// Generous: a search under the sanitizers is many times slower than in release.
+constexpr int DefaultTimeoutMs = 120'000;
+
+// A fresh directory under the system's temporary folder, removed with its contents.
+class TempDir {
+  public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::string File(const std::string& name) const { return ReadWhole(path_ / name); }
+
+    static std::string ReadWhole(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+  private:
+    std::filesystem::path path_;
+};
+
+class EngineProcess {
+  public:
+    explicit EngineProcess(const std::filesystem::path& dir) {
+        signal(SIGPIPE, SIG_IGN);  // an engine that died must fail the test, not kill it
+        int toEngine[2], fromEngine[2];
+        if (pipe2(toEngine, O_CLOEXEC) != 0 || pipe2(fromEngine, O_CLOEXEC) != 0) {
+            ADD_FAILURE() << "pipe failed";
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(toEngine[0], 0);
+            dup2(fromEngine[1], 1);
+            if (chdir(dir.c_str()) != 0) _exit(126);
+            execl(TARNWICK_BINARY, TARNWICK_BINARY, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(toEngine[0]);
+        close(fromEngine[1]);
+        in_ = toEngine[1];
+        out_ = fromEngine[0];
+        fcntl(in_, F_SETFL, fcntl(in_, F_GETFL) | O_NONBLOCK);
+    }
+
+    ~EngineProcess() {
+        CloseInput();
+        if (pid_ > 0 && !exited_) {
+            if (!WaitForExit(10'000)) ADD_FAILURE() << "engine did not end; killed";
+        }
+        if (out_ >= 0) close(out_);
+    }
+    EngineProcess(const EngineProcess&) = delete;
+    EngineProcess& operator=(const EngineProcess&) = delete;
+
+    // Writes a line and its line feed. While the pipe is full it keeps reading the engine's
+    // output into the buffer, so that neither side blocks the other.
+    void Send(std::string_view line) { SendRaw(std::string(line) + "\n"); }
+
+    void SendRaw(std::string_view bytes) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(DefaultTimeoutMs);
+        while (!bytes.empty()) {
+            if (in_ < 0 || Clock::now() > deadline) {
+                ADD_FAILURE() << "could not write to the engine";
+                return;
+            }
+            pollfd fds[2] = {{in_, POLLOUT, 0}, {out_, POLLIN, 0}};
+            if (poll(fds, 2, 1000) < 0 && errno != EINTR) return;
+            if (fds[1].revents & (POLLIN | POLLHUP)) Fill();
+            if (fds[0].revents & (POLLERR | POLLHUP)) {
+                ADD_FAILURE() << "engine closed its input";
+                return;
+            }
+            if (fds[0].revents & POLLOUT) {
+                const ssize_t n = write(in_, bytes.data(), bytes.size());
+                if (n > 0) bytes.remove_prefix(static_cast<size_t>(n));
+            }
+        }
+    }
+
+    void CloseInput() {
+        if (in_ >= 0) close(in_);
+        in_ = -1;
+    }
+
+    // The next line without its line feed; nothing at end of output or after the time-out.
+    std::optional<std::string> ReadLine(int timeoutMs = DefaultTimeoutMs) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            const size_t end = buffer_.find('\n', scanned_);
+            if (end != std::string::npos) {
+                std::string line = buffer_.substr(0, end);
+                buffer_.erase(0, end + 1);
+                scanned_ = 0;
+                return line;
+            }
+            scanned_ = buffer_.size();  // a long line is scanned once, not once per chunk
+            if (eof_) return std::nullopt;
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0) {
+                ADD_FAILURE() << "engine sent no line in time; buffered: " << buffer_.substr(0, 200);
+                return std::nullopt;
+            }
+            pollfd fd{out_, POLLIN, 0};
+            if (poll(&fd, 1, static_cast<int>(left.count())) > 0) Fill();
+        }
+    }
+
+    // Lines up to and including the first that satisfies `done`; all lines read when the
+    // output ends or times out first (the failure is recorded).
+    std::vector<std::string> ReadUntil(const std::function<bool(const std::string&)>& done,
+                                       int timeoutMs = DefaultTimeoutMs) {
+        std::vector<std::string> lines;
+        while (auto line = ReadLine(timeoutMs)) {
+            lines.push_back(*line);
+            if (done(*line)) return lines;
+        }
+        ADD_FAILURE() << "expected line never came";
+        return lines;
+    }
+
+    // Everything the engine sent up to the echo of a marker line: as the engine handles one
+    // line at a time, all output caused by earlier lines comes before that echo.
+    std::vector<std::string> Sync() {
+        const std::string marker = "ping " + std::to_string(++syncCount_);
+        Send(marker);
+        auto lines = ReadUntil([&](const std::string& l) { return l == marker; });
+        if (!lines.empty() && lines.back() == marker) lines.pop_back();
+        return lines;
+    }
+
+    // The next line that begins with `prefix`; the lines before it are appended to `skipped`.
+    std::optional<std::string> ReadLineStartingWith(std::string_view prefix,
+                                                    std::vector<std::string>* skipped = nullptr,
+                                                    int timeoutMs = DefaultTimeoutMs) {
+        while (auto line = ReadLine(timeoutMs)) {
+            if (line->rfind(prefix, 0) == 0) return line;
+            if (skipped) skipped->push_back(*line);
+        }
+        return std::nullopt;
+    }
+
+    // Exit status, or -1 when the engine did not end in time (it is killed then) or died
+    // on a signal.
+    int WaitExit(int timeoutMs = DefaultTimeoutMs) {
+        if (!exited_ && !WaitForExit(timeoutMs)) return -1;
+        return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+    }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+
+    void Fill() {
+        char chunk[65536];
+        const ssize_t n = read(out_, chunk, sizeof chunk);
+        if (n > 0)
+            buffer_.append(chunk, static_cast<size_t>(n));
+        else if (n == 0 || (errno != EINTR && errno != EAGAIN))
+            eof_ = true;
+    }
+
+    bool WaitForExit(int timeoutMs) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            // Keep draining, so an engine blocked on a full output pipe can finish.
+            pollfd fd{out_, POLLIN, 0};
+            if (!eof_ && poll(&fd, 1, 0) > 0) Fill();
+            if (waitpid(pid_, &status_, WNOHANG) == pid_) {
+                exited_ = true;
+                return true;
+            }
+            if (Clock::now() > deadline) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, &status_, 0);
+                exited_ = true;
+                return false;
+            }
+            usleep(5000);
+        }
+    }
+
+    pid_t pid_ = -1;
+    int in_ = -1, out_ = -1;
+    std::string buffer_;
+    size_t scanned_ = 0;
+    bool eof_ = false, exited_ = false;
+    int status_ = 0;
+    int syncCount_ = 0;
+};
+
+// The test's own copy of the game, kept with the engine's move generator, to check that
+// every move the engine sends is legal. It uses the one global position of this process.
+class Replica {
+  public:
+    Replica() {
+        ResetPieceList();
+        SetInitialPosition();
+    }
+
+    // Plays a move text as the engine reads it (a fifth letter n, b or r under-promotes);
+    // false, with nothing changed, when it is no legal move.
+    bool Play(const std::string& text) {
+        if (GamePly > MaxGamePly - 10) ShiftHistory(GamePly - 100);
+        TMoveEntry move{};
+        TextToMove(text, move);
+        if (move.From == NoSquare) return false;
+        if (move.Kind == MovePromotion || move.Kind == MoveCapturePromotion) {
+            move.Promotion = Queen;
+            if (text.size() > 4 && text[4] == 'n') move.Promotion = Knight;
+            if (text.size() > 4 && text[4] == 'b') move.Promotion = Bishop;
+            if (text.size() > 4 && text[4] == 'r') move.Promotion = Rook;
+        }
+        MakeMove(move);
+        GenerateCaptures();
+        if (KingCaptured) {
+            UnmakeMove();
+            return false;
+        }
+        return true;
+    }
+
+    void Undo() {
+        if (GamePly > 0) UnmakeMove();
+    }
+
+    // The legal moves in generator order, as four-character texts (promotions to a queen
+    // only); with capturesOnly, only those that take a piece.
+    std::vector<std::string> LegalMoves(bool capturesOnly = false) const {
+        GenerateMoves();
+        TMoveEntry moves[MaxMoves];
+        const int count = MoveCount;
+        std::copy(MoveList, MoveList + count, moves);
+        std::vector<std::string> legal;
+        for (int i = 0; i < count; ++i) {
+            const TMoveEntry& m = moves[i];
+            const bool promotion = m.Kind == MovePromotion || m.Kind == MoveCapturePromotion;
+            if (promotion && m.Promotion != Queen) continue;
+            if (capturesOnly && Pos.Board[m.To] == 0 && m.Kind != MoveEnPassant) continue;
+            MakeMove(m);
+            GenerateCaptures();
+            if (!KingCaptured) legal.push_back(MoveToText(m));
+            UnmakeMove();
+        }
+        return legal;
+    }
+
+    bool InCheck() const {
+        return SquareAttacked(Pos.SideToMove ^ 1, PieceSquare(SideSign()), false);
+    }
+    int SideToMove() const { return Pos.SideToMove; }
+    int Pawns() const { return Pos.Board[WhitePawnCount] + Pos.Board[BlackPawnCount]; }
+
+    // Material of one colour in centipawns, kings left out.
+    int Material(int colour) const {
+        int total = 0;
+        for (int n = -16; n <= 16; ++n) {
+            const PieceEntry& e = Piece(n);
+            if (n != 0 && e.Colour == colour && e.Square != NoSquare && e.Kind != King)
+                total += PieceValue[e.Kind];
+        }
+        return total;
+    }
+    int Count(int colour, int kind) const {
+        int count = 0;
+        for (int n = -16; n <= 16; ++n) {
+            const PieceEntry& e = Piece(n);
+            count += n != 0 && e.Colour == colour && e.Square != NoSquare && e.Kind == kind;
+        }
+        return count;
+    }
+};
+
+inline bool StartsWith(const std::string& line, std::string_view prefix) {
+    return line.rfind(prefix, 0) == 0;
+}
+
+}  // namespace engine_test

@@ -1,0 +1,52 @@
+// eval_fixture.h: sets up the evaluation and a position for the evaluation tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "eval/eval.h"
+#include "eval/terms.h"
+#include "host/random.h"
+#include "position/board.h"
+#include "position/fen.h"
+#include "position/keys.h"
+
+// The evaluation object, created once with a fixed key table.
+inline TEval& EvalObject() {
+    static const bool ready = [] {
+        SeedRandom(7);
+        MakeKeyTable();
+        CreateEval();
+        return true;
+    }();
+    (void)ready;
+    return *Eval;
+}
+
+// The position of `fen` with its pawn files counted and the accumulators cleared, as
+// Evaluate has them before the terms run.
+inline void EvalPosition(const std::string& fen) {
+    EvalObject();
+    InitTables();
+    std::string error;
+    ASSERT_TRUE(SetPositionFromFen(fen, &error)) << fen << ": " << error;
+    CountPawnFiles();
+    ClearAccumulators();
+}
+
+// Sets a setting for the length of a test and restores it afterwards.
+template <class T>
+struct Override {
+    T& field;
+    T saved;
+    Override(T& f, T value) : field(f), saved(f) { f = value; }
+    ~Override() { field = saved; }
+};
+
+// Each SideWeights slot back to 100 at the end of a test.
+struct DefaultWeights {
+    ~DefaultWeights() {
+        for (int32_t& w : SideWeights) w = 100;
+    }
+};

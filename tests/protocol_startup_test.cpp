@@ -1,0 +1,119 @@
+// Start-up, shutdown and the reader's robustness, seen from the GUI's side of the pipes.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine_process.h"
+
+using engine_test::EngineProcess;
+using engine_test::TempDir;
+
+namespace {
+
+std::vector<std::string> ReadToEnd(EngineProcess& engine) {
+    std::vector<std::string> lines;
+    while (auto line = engine.ReadLine()) lines.push_back(*line);
+    return lines;
+}
+
+// The log split into its entries; every entry must end in CR LF.
+std::vector<std::string> LogEntries(const std::string& log) {
+    std::vector<std::string> entries;
+    size_t start = 0;
+    for (size_t end; (end = log.find("\r\n", start)) != std::string::npos; start = end + 2)
+        entries.push_back(log.substr(start, end - start));
+    EXPECT_EQ(start, log.size()) << "log does not end with CR LF";
+    return entries;
+}
+
+ptrdiff_t IndexOf(const std::vector<std::string>& lines, const std::string& line) {
+    auto it = std::find(lines.begin(), lines.end(), line);
+    return it == lines.end() ? -1 : it - lines.begin();
+}
+
+}  // namespace
+
+TEST(ProtocolStartup, EmptyDirectoryThenRestartReusesKeyFile) {
+    TempDir dir;
+    std::string keys;
+    for (int run = 0; run < 2; ++run) {
+        EngineProcess engine(dir.Path());
+        // Sent at once: the reader may take these in during start-up, but they are handled
+        // only after the closing feature line.
+        engine.Send("list");
+        engine.Send("quit");
+        const auto lines = ReadToEnd(engine);
+        EXPECT_EQ(0, engine.WaitExit());
+
+        const auto done0 = IndexOf(lines, "feature done=0");
+        const auto done1 = IndexOf(lines, "feature done=1");
+        const auto listing = IndexOf(lines, " List of generated moves: \r");
+        ASSERT_GE(done0, 0);
+        ASSERT_GT(done1, done0);
+        EXPECT_GT(listing, done1);
+        // Between the two feature lines nothing but echoes.
+        for (auto i = done0 + 1; i < done1; ++i)
+            EXPECT_TRUE(lines[i] == "list" || lines[i] == "quit") << lines[i];
+
+        const std::string randDat = dir.File("rand.dat");
+        EXPECT_EQ(6144u, randDat.size());
+        if (run == 0) keys = randDat;
+        EXPECT_EQ(keys, randDat) << "the second start must reuse rand.dat";
+
+        // The log is truncated at each start and holds exactly this run's entries.
+        auto entries = LogEntries(dir.File("WBLog.log"));
+        const auto sent0 = IndexOf(entries, "SENDING feature done=0");
+        const auto sent1 = IndexOf(entries, "SENDING feature done=1");
+        EXPECT_GE(sent0, 0);
+        EXPECT_GT(sent1, sent0);
+        std::sort(entries.begin(), entries.end());
+        EXPECT_EQ((std::vector<std::string>{"RECEIVING list", "RECEIVING quit",
+                                            "SENDING feature done=0", "SENDING feature done=1"}),
+                  entries);
+    }
+}
+
+TEST(ProtocolStartup, EndOfInputEndsTheEngineCleanly) {
+    // Closed at once, closed in the middle of a line, closed after a game move.
+    for (const char* input : {"", "e2e4", "new\nstop\ne2e4\n"}) {
+        TempDir dir;
+        EngineProcess engine(dir.Path());
+        engine.SendRaw(input);
+        engine.CloseInput();
+        ReadToEnd(engine);
+        EXPECT_EQ(0, engine.WaitExit()) << "input: " << input;
+    }
+}
+
+TEST(ProtocolStartup, PlaysOnWithoutLogOrKeyFile) {
+    // Directories in the way of both files: neither can be written, even by root.
+    TempDir dir;
+    std::filesystem::create_directory(dir.Path() / "WBLog.log");
+    std::filesystem::create_directory(dir.Path() / "rand.dat");
+    EngineProcess engine(dir.Path());
+    engine.Send("list");
+    const auto lines = engine.Sync();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), " List of generated moves: \r"), lines.end());
+    engine.Send("quit");
+    EXPECT_EQ(0, engine.WaitExit());
+}
+
+TEST(ProtocolStartup, SurvivesHugeLinesAndControlBytes) {
+    TempDir dir;
+    EngineProcess engine(dir.Path());
+    const std::string huge(10 * 1024 * 1024, 'x');
+    engine.Send(huge);
+    engine.Send(std::string("\0\x01\x1b[2J\x7f\xff\xfe\r", 10));
+    engine.Send(std::string("e2\0e4", 5));
+    engine.Send("list");
+    const auto lines = engine.Sync();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), huge), lines.end()) << "huge line echoed";
+    // The NUL line is no move: the listing still shows White's twenty moves.
+    const auto listing = std::find(lines.begin(), lines.end(), " List of generated moves: \r");
+    ASSERT_NE(listing, lines.end());
+    ASSERT_NE(listing + 1, lines.end());
+    EXPECT_NE(std::string::npos, listing[1].find("e2e4 "));
+    engine.Send("quit");
+    EXPECT_EQ(0, engine.WaitExit());
+}
