@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -22,6 +23,12 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "position/attacks.h"
+#include "position/board.h"
+#include "position/makemove.h"
+#include "position/movegen.h"
+#include "position/notation.h"
 
 namespace engine_test {
 
@@ -225,6 +232,88 @@ class EngineProcess {
     bool eof_ = false, exited_ = false;
     int status_ = 0;
     int syncCount_ = 0;
+};
+
+// The test's own copy of the game, kept with the engine's move generator, to check that
+// every move the engine sends is legal. It uses the one global position of this process.
+class Replica {
+  public:
+    Replica() {
+        ResetPieceList();
+        SetInitialPosition();
+    }
+
+    // Plays a move text as the engine reads it (a fifth letter n, b or r under-promotes);
+    // false, with nothing changed, when it is no legal move.
+    bool Play(const std::string& text) {
+        if (GamePly > MaxGamePly - 10) ShiftHistory(GamePly - 100);
+        TMoveEntry move{};
+        TextToMove(text, move);
+        if (move.From == NoSquare) return false;
+        if (move.Kind == MovePromotion || move.Kind == MoveCapturePromotion) {
+            move.Promotion = Queen;
+            if (text.size() > 4 && text[4] == 'n') move.Promotion = Knight;
+            if (text.size() > 4 && text[4] == 'b') move.Promotion = Bishop;
+            if (text.size() > 4 && text[4] == 'r') move.Promotion = Rook;
+        }
+        MakeMove(move);
+        GenerateCaptures();
+        if (KingCaptured) {
+            UnmakeMove();
+            return false;
+        }
+        return true;
+    }
+
+    void Undo() {
+        if (GamePly > 0) UnmakeMove();
+    }
+
+    // The legal moves in generator order, as four-character texts (promotions to a queen
+    // only); with capturesOnly, only those that take a piece.
+    std::vector<std::string> LegalMoves(bool capturesOnly = false) const {
+        GenerateMoves();
+        TMoveEntry moves[MaxMoves];
+        const int count = MoveCount;
+        std::copy(MoveList, MoveList + count, moves);
+        std::vector<std::string> legal;
+        for (int i = 0; i < count; ++i) {
+            const TMoveEntry& m = moves[i];
+            const bool promotion = m.Kind == MovePromotion || m.Kind == MoveCapturePromotion;
+            if (promotion && m.Promotion != Queen) continue;
+            if (capturesOnly && Pos.Board[m.To] == 0 && m.Kind != MoveEnPassant) continue;
+            MakeMove(m);
+            GenerateCaptures();
+            if (!KingCaptured) legal.push_back(MoveToText(m));
+            UnmakeMove();
+        }
+        return legal;
+    }
+
+    bool InCheck() const {
+        return SquareAttacked(Pos.SideToMove ^ 1, PieceSquare(SideSign()), false);
+    }
+    int SideToMove() const { return Pos.SideToMove; }
+    int Pawns() const { return Pos.Board[WhitePawnCount] + Pos.Board[BlackPawnCount]; }
+
+    // Material of one colour in centipawns, kings left out.
+    int Material(int colour) const {
+        int total = 0;
+        for (int n = -16; n <= 16; ++n) {
+            const PieceEntry& e = Piece(n);
+            if (n != 0 && e.Colour == colour && e.Square != NoSquare && e.Kind != King)
+                total += PieceValue[e.Kind];
+        }
+        return total;
+    }
+    int Count(int colour, int kind) const {
+        int count = 0;
+        for (int n = -16; n <= 16; ++n) {
+            const PieceEntry& e = Piece(n);
+            count += n != 0 && e.Colour == colour && e.Square != NoSquare && e.Kind == kind;
+        }
+        return count;
+    }
 };
 
 inline bool StartsWith(const std::string& line, std::string_view prefix) {

@@ -15,7 +15,7 @@ constexpr uint8_t MoveCastle = 32;
 struct TMove {
     uint8_t From;       // NoSquare marks a move text that matched nothing
     uint8_t To;
-    uint8_t Promotion;  // promotion kind; meaningful for the two promotion kinds only
+    uint8_t Promotion;  // promotion kind for the two promotion kinds; the generators write 0 otherwise
     uint8_t Kind;       // one of the Move* kinds
 };
 
@@ -26,7 +26,9 @@ static_assert(sizeof(TMoveEntry) == 8);
 
 constexpr int MaxMoves = 250;
 
-extern TMoveEntry MoveList[MaxMoves];  // overwritten by every generator call
+// Overwritten by every generator call; a generator never writes past the last slot (moves
+// beyond it would be dropped, which no position with 16 pieces a side comes near).
+extern TMoveEntry MoveList[MaxMoves];
 extern int MoveCount;
 extern bool KingCaptured;                // the last generator call listed a king capture
 extern int32_t HistoryTable[128][128];   // quiet-move ordering, trained by the search

@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "host/random.h"
+#include "position/keys.h"
+#include "position/makemove.h"
+#include "position_setup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* Initial = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+class KeyFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("tarnwick_keys_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        path = (dir / "rand.dat").string();
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::vector<unsigned char> FileBytes() const {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    void WriteBytes(const std::vector<unsigned char>& bytes) const {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    fs::path dir;
+    std::string path;
+};
+
+TEST_F(KeyFile, MissingFileIsMadeLittleEndianAndReadBackIdentically) {
+    SeedRandom(12345);
+    ASSERT_TRUE(LoadKeyTable(path.c_str()));
+    const std::vector<unsigned char> bytes = FileBytes();
+    ASSERT_EQ(6144u, bytes.size());
+    for (int i = 0; i < KeyTableSize; ++i) {
+        const uint32_t v = bytes[4 * i] | bytes[4 * i + 1] << 8 | bytes[4 * i + 2] << 16 |
+                           uint32_t{bytes[4 * i + 3]} << 24;
+        ASSERT_EQ(static_cast<uint32_t>(KeyTable[i]), v) << i;
+        ASSERT_GE(KeyTable[i], 0);
+        ASSERT_LE(KeyTable[i], 2147483646);
+    }
+    int32_t made[KeyTableSize];
+    std::memcpy(made, KeyTable, sizeof made);
+    std::memset(KeyTable, 0, sizeof KeyTable);
+    SeedRandom(999);  // a second start draws differently but must read the file
+    ASSERT_TRUE(LoadKeyTable(path.c_str()));
+    EXPECT_EQ(0, std::memcmp(made, KeyTable, sizeof made));
+    EXPECT_EQ(bytes, FileBytes());  // the file is left unchanged
+}
+
+TEST_F(KeyFile, AnyThirtyTwoBitValuesAreRead) {
+    std::vector<unsigned char> bytes(6144);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 37 + 200);
+    bytes[0] = bytes[1] = bytes[2] = bytes[3] = 0xFF;
+    WriteBytes(bytes);
+    ASSERT_TRUE(LoadKeyTable(path.c_str()));
+    EXPECT_EQ(-1, KeyTable[0]);
+    EXPECT_EQ(static_cast<int32_t>(bytes[4] | bytes[5] << 8 | bytes[6] << 16 | uint32_t{bytes[7]} << 24),
+              KeyTable[1]);
+    EXPECT_EQ(bytes, FileBytes());
+}
+
+TEST_F(KeyFile, ShortFileIsMadeAnew) {
+    WriteBytes(std::vector<unsigned char>(100, 0xAB));
+    SeedRandom(7);
+    ASSERT_TRUE(LoadKeyTable(path.c_str()));
+    EXPECT_EQ(6144u, FileBytes().size());
+    int32_t expected[KeyTableSize];
+    std::memcpy(expected, KeyTable, sizeof expected);
+    SeedRandom(7);
+    MakeKeyTable();
+    EXPECT_EQ(0, std::memcmp(expected, KeyTable, sizeof expected));
+}
+
+TEST_F(KeyFile, UnwritableFileKeepsTheTableInMemory) {
+    const std::string nowhere = (dir / "missing" / "rand.dat").string();
+    SeedRandom(7);
+    EXPECT_FALSE(LoadKeyTable(nowhere.c_str()));
+    int32_t loaded[KeyTableSize];
+    std::memcpy(loaded, KeyTable, sizeof loaded);
+    SeedRandom(7);
+    MakeKeyTable();
+    EXPECT_EQ(0, std::memcmp(loaded, KeyTable, sizeof loaded));
+}
+
+class Keys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SeedRandom(2024);
+        MakeKeyTable();
+    }
+    static void Play(std::initializer_list<const char*> moves) {
+        for (const char* text : moves) {
+            const TMoveEntry m = FindMove(text);
+            ASSERT_NE(NoSquare, m.From) << text;
+            MakeMove(m);
+        }
+    }
+};
+
+TEST_F(Keys, InitialHashKeyIsPiecesAndCastlingTerms) {
+    ASSERT_TRUE(LoadFen(Initial));
+    int32_t expected = 0;
+    for (int n = -16; n <= 16; ++n)
+        if (n != 0) expected ^= KeyElement(Piece(n).Square, Piece(n).Colour, Piece(n).Kind);
+    for (int colour : {White, Black}) expected ^= KeyElement(9, colour, King) ^ KeyElement(10, colour, King);
+    EXPECT_EQ(expected, ComputeHashKey());
+    ToggleSide();
+    EXPECT_EQ(expected ^ 1234567890, ComputeHashKey());
+}
+
+TEST_F(Keys, TranspositionsShareTheKeyAndEnPassantDoesNotCount) {
+    ASSERT_TRUE(LoadFen(Initial));
+    Play({"g1f3", "g8f6", "b1c3", "b8c6"});
+    const int32_t key = ComputeHashKey(), pawnKey = ComputePawnKey();
+    ASSERT_TRUE(LoadFen(Initial));
+    Play({"b1c3", "b8c6", "g1f3", "g8f6"});
+    EXPECT_EQ(key, ComputeHashKey());
+    EXPECT_EQ(pawnKey, ComputePawnKey());
+
+    ASSERT_TRUE(LoadFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"));
+    const int32_t withEp = ComputeHashKey();
+    ASSERT_TRUE(LoadFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1"));
+    EXPECT_EQ(withEp, ComputeHashKey());
+}
+
+TEST_F(Keys, CastlingDropsBothTermsOfThatSide) {
+    ASSERT_TRUE(LoadFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1"));
+    const int32_t before = ComputeHashKey();
+    Play({"e1g1"});
+    int32_t expected = before ^ 1234567890;
+    expected ^= KeyElement(SqE1, White, King) ^ KeyElement(SqG1, White, King);
+    expected ^= KeyElement(SqH1, White, Rook) ^ KeyElement(SqF1, White, Rook);
+    expected ^= KeyElement(9, White, King) ^ KeyElement(10, White, King);
+    EXPECT_EQ(expected, ComputeHashKey());
+}
+
+TEST_F(Keys, PawnKeyFollowsPawnsKingsSideAndMaterialClass) {
+    const char* base = "4k3/pp6/8/8/8/8/PP3N2/R3K2R w - - 0 1";  // White: five units
+    ASSERT_TRUE(LoadFen(base));
+    const int32_t key = ComputePawnKey();
+    struct Case {
+        const char* fen;
+        bool same;
+    };
+    const Case cases[] = {
+        {"4k3/pp6/8/8/8/2N5/PP6/1R2K1R1 w - - 0 1", true},  // other piece squares only
+        {"4k3/pp6/8/8/8/8/PP6/R3K2R w - - 0 1", true},      // four units: still above the line
+        {"4k3/pp6/8/8/8/8/PP3N2/R3K3 w - - 0 1", false},    // three units: below it
+        {"4k3/pp6/8/8/8/P7/1P3N2/R3K2R w - - 0 1", false},  // a pawn moved
+        {"3k4/pp6/8/8/8/8/PP3N2/R3K2R w - - 0 1", false},   // a king moved
+        {"4k3/pp6/8/8/8/8/PP3N2/R3K2R b - - 0 1", false},   // other side to move
+        {"4k3/pp6/8/8/8/8/PP6/4K3 w - - 0 1", false},       // no pieces at all
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(LoadFen(c.fen));
+        EXPECT_EQ(c.same, key == ComputePawnKey()) << c.fen;
+    }
+}
+
+TEST_F(Keys, PawnKeyTermsByHand) {
+    ASSERT_TRUE(LoadFen("4k3/8/8/8/8/8/4P3/4K3 b - - 0 1"));
+    int32_t expected = 1234567890 ^ 0xBADC0DE ^ 0xA1EB1DA ^ 0xDEADBEE;
+    expected ^= KeyElement(20, White, Pawn);
+    expected ^= KeyElement(SqE1, White, King) ^ KeyElement(SqE8, Black, King);
+    expected ^= KeyElement(8, White, King) ^ KeyElement(8, Black, King);
+    EXPECT_EQ(expected, ComputePawnKey());
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "position_setup.h"
+
+namespace {
+
+constexpr const char* Initial = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+TEST(Notation, SquareNamesTable) {
+    const struct {
+        int index;
+        const char* name;
+    } cases[] = {{0, "a1"}, {7, "h1"}, {16, "a2"}, {4, "e1"}, {116, "e8"}, {119, "h8"},
+                 {8, "*"},  {120, "*"}, {9, "x"},  {15, "x"}, {127, "x"},  {24, "x"}};
+    for (const auto& c : cases) EXPECT_STREQ(c.name, SquareNames[c.index]) << c.index;
+    int onBoard = 0;
+    for (int i = 0; i < 128; ++i) onBoard += std::string(SquareNames[i]).size() == 2;
+    EXPECT_EQ(64, onBoard);
+}
+
+TEST(Notation, TextToMoveFindsTheGeneratedEntry) {
+    struct Case {
+        const char* fen;
+        const char* text;
+        const char* found;  // nullptr: no move
+        uint8_t kind;
+    };
+    const char* promo = "3r1r1k/4P3/8/8/8/8/8/K7 w - - 0 1";
+    // clang-format off
+    const Case cases[] = {
+        {Initial, "e2e4", "e2e4", MoveDoublePush},
+        {Initial, "g1f3 and more", "g1f3", MoveNormal},
+        {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", "e1g1", "e1g1", MoveCastle},
+        {promo, "e7e8q", "e7e8", MovePromotion},
+        {promo, "e7e8n", "e7e8", MovePromotion},
+        {promo, "e7e8", "e7e8", MovePromotion},
+        {promo, "e7d8r", "e7d8", MoveCapturePromotion},
+        {Initial, "E2E4", nullptr, 0},
+        {Initial, "e9e4", nullptr, 0},
+        {Initial, "e2", nullptr, 0},
+        {Initial, "", nullptr, 0},
+        {Initial, "e7e5", nullptr, 0},   // Black's move with White to move
+        {Initial, "e2e5", nullptr, 0},
+        {Initial, "x*e4", nullptr, 0},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        ASSERT_TRUE(LoadFen(c.fen));
+        TMoveEntry m{};
+        m.From = 0;
+        m.Score = 12345;
+        TextToMove(c.text, m);
+        if (!c.found) {
+            EXPECT_EQ(NoSquare, m.From) << c.text;
+            EXPECT_EQ(12345, m.Score) << "only the from-square is written on failure";
+            continue;
+        }
+        ASSERT_NE(NoSquare, m.From) << c.text;
+        EXPECT_EQ(c.found, MoveToText(m));
+        EXPECT_EQ(c.kind, m.Kind) << c.text;
+        if (c.kind == MovePromotion || c.kind == MoveCapturePromotion) {
+            EXPECT_EQ(Queen, m.Promotion);
+        }
+    }
+    // The list is left holding the moves of the position.
+    InitTables();
+    SetInitialPosition();
+    TMoveEntry m{};
+    TextToMove("zz", m);
+    EXPECT_EQ(20, MoveCount);
+}
+
+TEST(Notation, MoveToTextNeverWritesAPromotionLetter) {
+    TMoveEntry m{};
+    m.From = 100;  // e7
+    m.To = 116;    // e8
+    m.Promotion = Knight;
+    m.Kind = MovePromotion;
+    EXPECT_EQ("e7e8", MoveToText(m));
+    m.From = NoSquare;
+    EXPECT_EQ('*', MoveToText(m)[0]);
+    m.From = 250;  // no square at all
+    EXPECT_EQ("xe8", MoveToText(m));
+}
+
+TEST(Notation, IsNumberChar) {
+    for (char c : std::string("0123456789-")) EXPECT_TRUE(IsNumberChar(c)) << c;
+    for (char c : std::string("+ .a/\0", 6)) EXPECT_FALSE(IsNumberChar(c)) << int(c);
+}
+
+}  // namespace
