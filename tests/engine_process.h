@@ -78,6 +78,9 @@ class EngineProcess {
             dup2(toEngine[0], 0);
             dup2(fromEngine[1], 1);
             if (chdir(dir.c_str()) != 0) _exit(126);
+            // As a GUI starts it: default signal handling, not the test's.
+            signal(SIGPIPE, SIG_DFL);
+            signal(SIGINT, SIG_DFL);
             execl(TARNWICK_BINARY, TARNWICK_BINARY, static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -110,7 +113,7 @@ class EngineProcess {
                 return;
             }
             pollfd fds[2] = {{in_, POLLOUT, 0}, {out_, POLLIN, 0}};
-            if (poll(fds, 2, 1000) < 0 && errno != EINTR) return;
+            if (poll(fds, out_ >= 0 ? 2 : 1, 1000) < 0 && errno != EINTR) return;
             if (fds[1].revents & (POLLIN | POLLHUP)) Fill();
             if (fds[0].revents & (POLLERR | POLLHUP)) {
                 ADD_FAILURE() << "engine closed its input";
@@ -121,6 +124,17 @@ class EngineProcess {
                 if (n > 0) bytes.remove_prefix(static_cast<size_t>(n));
             }
         }
+    }
+
+    // As a GUI that dies would leave it: the engine's writes then fail.
+    void CloseOutput() {
+        if (out_ >= 0) close(out_);
+        out_ = -1;
+        eof_ = true;
+    }
+
+    void Signal(int signal) {
+        if (pid_ > 0 && !exited_) kill(pid_, signal);
     }
 
     void CloseInput() {
@@ -210,7 +224,7 @@ class EngineProcess {
         for (;;) {
             // Keep draining, so an engine blocked on a full output pipe can finish.
             pollfd fd{out_, POLLIN, 0};
-            if (!eof_ && poll(&fd, 1, 0) > 0) Fill();
+            if (!eof_ && out_ >= 0 && poll(&fd, 1, 0) > 0) Fill();
             if (waitpid(pid_, &status_, WNOHANG) == pid_) {
                 exited_ = true;
                 return true;

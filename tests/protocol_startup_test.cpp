@@ -117,3 +117,19 @@ TEST(ProtocolStartup, SurvivesHugeLinesAndControlBytes) {
     engine.Send("quit");
     EXPECT_EQ(0, engine.WaitExit());
 }
+
+TEST(ProtocolStartup, IgnoresInterruptAndAClosedOutput) {
+    TempDir dir;
+    EngineProcess engine(dir.Path());
+    engine.Sync();  // set-up done
+    engine.Signal(SIGINT);
+    engine.Send("list");
+    const auto lines = engine.Sync();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), " List of generated moves: \r"), lines.end());
+    // The GUI stops reading: writes fail, and the engine still ends on "quit".
+    engine.CloseOutput();
+    engine.Send("list");
+    engine.Send("e2e4");
+    engine.Send("quit");
+    EXPECT_EQ(0, engine.WaitExit());
+}
