@@ -1,24 +1,150 @@
-// search.h: the search object, time control and the iterative-deepening driver.
-// (The search module extends this header with TSearch and its settings.)
+// search.h: the search object, time control, the root and full-width searches, the
+// quiescence search, the legal-move tests and the iterative-deepening driver.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "position/movegen.h"
 
-// Time control, kept until the next "sd", "st" or "level".
-extern int32_t DepthLimit;  // maximum iteration depth
-extern int32_t TimeLimit;   // seconds for one engine move
-extern uint8_t TimeMode;    // 0 fixed time, 1 fixed depth, 2 and 3 the two "level" forms
-extern int64_t StartTime;   // clock readings (milliseconds of a monotonic clock)
-extern int64_t ClockNow;
+// Search depths. The node depth indexes PvText and KillerTable and is stored in a signed
+// byte of the transposition table, so iterations stop at MaxSearchDepth. Extensions lower
+// node depths to at most -(MaxSearchDepth / 2) - 34 (check extensions end at -depth/2,
+// each pawn extends once, by two plies), which stays above MinTableDepth.
+constexpr int32_t MaxSearchDepth = 127;
+constexpr int32_t MinTableDepth = -128;
+constexpr int32_t MaxTableDepth = 127;
+
+// Scores, from the side to move's point of view.
+constexpr int32_t StartScore = -30000;  // a node's initial best; no moves; stopped on time
+constexpr int32_t FullWindow = 30001;   // the full window is -FullWindow..FullWindow
+constexpr int32_t KingCaptureScore = 10000;          // + depth: the last move was illegal
+constexpr int32_t QuiesceKingCaptureScore = 9900;    // the same, found by Quiesce
+constexpr int32_t LostScore = -9000;    // below: illegal or mated; asks the stalemate test
+
+// Plies of the position stacks kept free for a search; Think drops the oldest game plies
+// when a long game leaves fewer.
+constexpr int SearchRoom = 128;
+
+// The one search object. Settings carry the name of their tarnwick.ini key:
+//   ASPIRATION_WINDOW n            half-width of the aspiration window
+//   FUT_1 n / FUT_1 OFF            FUT_1 = margin one ply before the horizon, FUT_1_ON = switch
+//   FUT_2 n / FUT_2 OFF            FUT_2 = margin two plies before the horizon, FUT_2_ON = switch
+//   PVS ON / PVS OFF               PVS probes in PvSearch; also needed for IID
+//   IID ON / IID OFF               internal iterative deepening in PvSearch
+//   DISABLE_PVS_FROM n             PVS probes only at nodes with depth <= n
+//   DISABLE_IID_FROM n             IID only at nodes with depth > n (taken as at least 1)
+//   NULL_IN_PV ON / NULL_IN_PV OFF null move in PvSearch (ScoutSearch always tries it)
+//   RESIGN_VALUE n, RESIGN_BOARD_VAL n, RESIGN_DURATION n   the resign rule of Think
+struct TSearch {
+    int32_t IterationDepth = 0;  // depth of the iteration in progress
+    int32_t CheckExtLimit = 0;   // IterationDepth / 2: check extensions while horizon > -this
+    int32_t ASPIRATION_WINDOW = 50;
+    int32_t FUT_1 = 200;
+    int32_t FUT_2 = 500;
+    bool PVS = true;
+    bool IID = true;
+    bool FUT_1_ON = true;
+    bool FUT_2_ON = true;
+    int32_t DISABLE_PVS_FROM = 4;
+    int32_t DISABLE_IID_FROM = 4;
+    bool NULL_IN_PV = true;
+    int32_t RESIGN_VALUE = -900;      // last score below this ...
+    int32_t RESIGN_BOARD_VAL = -500;  // ... and depth-1 score below this count toward resigning
+    int32_t RESIGN_DURATION = 3;      // searches in a row that send "resign"
+
+    // True when the search must stop now (whole seconds against TimeLimit).
+    bool CheckTime();
+    // One iteration at the root; leaves the best move in RootBest.
+    int32_t RootSearch(int32_t depth, int32_t alpha, int32_t beta);
+    // The full-width node, on the principal variation (pv) or as a null-window scout.
+    int32_t SearchNode(bool pv, int32_t depth, int32_t alpha, int32_t beta, int32_t horizon,
+                       bool afterNull);
+    int32_t PvSearch(int32_t depth, int32_t alpha, int32_t beta, int32_t horizon,
+                     bool afterNull) {
+        return SearchNode(true, depth, alpha, beta, horizon, afterNull);
+    }
+    int32_t ScoutSearch(int32_t depth, int32_t alpha, int32_t beta, int32_t horizon,
+                        bool afterNull) {
+        return SearchNode(false, depth, alpha, beta, horizon, afterNull);
+    }
+    int32_t Quiesce(int32_t alpha, int32_t beta);
+    void Think(int32_t maxDepth);
+    // Counts a finished search toward resigning; true when "resign" is due.
+    bool ResignRuleFires(int32_t firstScore);
+};
+
+extern TSearch* Search;  // made by CreateSearch, before tarnwick.ini is read
+
+// Time control, kept until the next "sd", "st" or "level". Times are whole seconds.
+extern uint8_t TimeMode;          // 0 fixed time, 1 fixed depth, 2 and 3 the two "level" forms
+extern int32_t DepthLimit;        // maximum iteration depth
+extern int32_t TimeLimit;         // seconds for one engine move
+extern int32_t TimeLeft;          // seconds on the engine's clock (modes 2, 3)
+extern int32_t MovesToGo;         // divisor of the allocation
+extern int32_t Increment;         // seconds added per move (mode 2)
+extern int32_t MovesLeft;         // moves left in the period (mode 3)
+extern int32_t MovesPerPeriod;    // mode 3
+extern int32_t PeriodTime;        // mode 3
+extern int64_t StartTime;         // clock readings (milliseconds of a monotonic clock);
+extern int64_t ClockNow;          // "stest" writes them too
+extern int32_t ElapsedSeconds;    // recorded at each new best root move and each iteration
+extern int32_t LastSearchSeconds; // ElapsedSeconds after the last iteration of the last search
+
+// Whole seconds between two clock readings, truncated (held to the 32-bit range).
+int32_t ElapsedWholeSeconds(int64_t from, int64_t to);
 
 extern TMoveEntry RootBest;  // the move the engine will play
+extern std::string LastPv;   // pv text and score of the last thinking line
+extern int32_t LastScore;
+extern int64_t NodeCount;    // nodes of the current search (root, full-width, quiescence)
+extern int32_t ResignCount;  // searches in a row that met both resign thresholds
+extern bool ThinkingOutput;  // thinking lines and "resign" reach SendLine (bench: off)
+
+// The best line of the most recent node of each depth, kept as squares so that a node copies
+// a few bytes; PvText renders it as sent: each move and a blank, then perhaps a marker.
+struct TPvMove {
+    uint8_t From;
+    uint8_t To;
+};
+constexpr uint8_t PvNoMarker = 0;
+constexpr uint8_t PvRepMarker = 1;        // "[rep] "
+constexpr uint8_t PvHashExactMarker = 2;  // "[hash] "
+constexpr uint8_t PvHashBoundMarker = 3;  // "[hash]"
+constexpr int PvCapacity = MaxTableDepth - MinTableDepth + 1;
+struct TPvLine {
+    uint16_t Length;
+    uint8_t Marker;
+    TPvMove Moves[PvCapacity];
+};
+TPvLine& PvLineAt(int32_t depth);
+std::string PvText(int32_t depth);
+
+// Two killer moves per depth, as (from, to); zero names no move.
+struct TKiller {
+    uint8_t From1, To1;  // killer 1, the newer
+    uint8_t From2, To2;
+};
+TKiller& KillerAt(int32_t depth);
 
 void CreateSearch();
 void FreeSearch();
 void ResetResignCount();
 void ParseLevel(std::string_view line);
 void AllocateTime();
-void Think(int32_t maxDepth);
+void Think(int32_t maxDepth);  // Search->Think
+
+// Sends one thinking line: depth, score, centiseconds, nodes, PvText(depth).
+void SendThinking(int32_t depth, int32_t score);
+
+// Has the position been met before in the game or the current line (ply 0 excluded)?
+bool IsRepetition(int32_t key);
+
+// Both overwrite MoveList and leave the position as found. GamePly must be below MaxGamePly.
+bool HasLegalMove();
+bool IsStalemate();  // not in check and no legal move
+
+// Empties killers, pv texts and the last line: with ClearHashTable and ClearHistory a
+// search then starts as in a fresh process (bench).
+void ClearSearchTables();

@@ -1,5 +1,4 @@
 // ttable.h: the transposition table and the slot of a key in any 2^21-entry table.
-// (The search module extends this header with the table itself.)
 #pragma once
 
 #include <cstdint>
@@ -10,3 +9,35 @@ constexpr int32_t HashTableSize = 1 << HashBits;
 // The low 21 bits: the remainder of the key by 2^21 for the non-negative keys the engine
 // makes, and still in range for the negative keys a foreign rand.dat can produce.
 inline int32_t HashIndex(int32_t key) { return key & (HashTableSize - 1); }
+
+// Bound kinds of a slot; 0 (an empty slot) is none of them and never cuts.
+constexpr uint8_t BoundExact = 1;
+constexpr uint8_t BoundUpper = 2;  // the node failed low
+constexpr uint8_t BoundLower = 3;  // the node failed high
+
+// One direct-mapped slot. Layout: bytes 0-3 Key, 4-5 Score, 6 Depth, 7 MoveFrom, 8 MoveTo,
+// 9 Bound, 10-11 padding.
+struct THashEntry {
+    int32_t Key;       // the full HashKey of the position stored
+    int16_t Score;     // the node's result; every search score fits 16 bits
+    int8_t Depth;      // node depth of the result (search depths stay within -128..127)
+    uint8_t MoveFrom;  // best move, NoSquare when the node had none
+    uint8_t MoveTo;
+    uint8_t Bound;
+};
+static_assert(sizeof(THashEntry) == 12);
+
+// Zero at start and never emptied by play: entries outlive searches and games.
+extern THashEntry HashTable[HashTableSize];
+
+// Set while the search is stopping on time; stores are then dropped.
+extern bool TimeExpired;
+
+// Stores a completed node: kept when the slot already holds the same position from an
+// equal or deeper search, otherwise overwritten whatever it held. alpha0 is the node's
+// alpha before its move loop, beta the window's top after the probe narrowed it.
+void StoreHash(int32_t index, int32_t key, int from, int to, int32_t depth, int32_t score,
+               int32_t alpha0, int32_t beta);
+
+// Empties the table; only for tools and tests that need a fresh start (bench).
+void ClearHashTable();

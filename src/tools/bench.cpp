@@ -1,4 +1,98 @@
-// Placeholder until this tool lands with its subsystem.
+// tarnwick bench [DEPTH]: a fixed search of built-in positions; the node total is the
+// search's signature and the rate its speed. Reads and writes no file.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "eval/eval.h"
+#include "host/random.h"
+#include "position/board.h"
+#include "position/fen.h"
+#include "position/keys.h"
+#include "position/movegen.h"
+#include "position/notation.h"
+#include "search/search.h"
+#include "search/ttable.h"
 #include "tools/tools.h"
 
-int BenchTool(int, char**) { return 1; }
+namespace {
+
+constexpr int32_t DefaultBenchDepth = 7;
+constexpr uint64_t BenchSeed = 20260101;  // fixes the key table, and so the signature
+constexpr int32_t FixedDepthSeconds = 43200;
+
+// clang-format off
+constexpr const char* BenchPositions[] = {
+    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+    "r1bqkb1r/pp3ppp/2n1pn2/2pp4/2PP4/2N1PN2/PP3PPP/R1BQKB1R w KQkq - 0 6",
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+    "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
+    "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+    "6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1",
+    "2r3k1/pp3ppp/8/3p4/3P4/8/PP3PPP/2R3K1 w - - 0 1",
+    "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+    "8/k7/3p4/p2P1p2/P2P1P2/8/8/K7 w - - 0 1",
+    "8/8/8/4k3/8/8/4P3/4K3 w - - 0 1",
+};
+// clang-format on
+
+bool ParseDepth(const char* text, int32_t& depth) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || v < 1 || v > MaxSearchDepth) return false;
+    depth = static_cast<int32_t>(v);
+    return true;
+}
+
+}  // namespace
+
+int BenchTool(int argc, char** argv) {
+    int32_t depth = DefaultBenchDepth;
+    if (argc > 1 || (argc == 1 && !ParseDepth(argv[0], depth))) {
+        std::fprintf(stderr, "usage: tarnwick bench [DEPTH]   (DEPTH 1..%d)\n", MaxSearchDepth);
+        return 2;
+    }
+
+    CreateSearch();
+    SeedRandom(BenchSeed);
+    MakeKeyTable();
+    ThinkingOutput = false;
+    TimeMode = 1;  // "sd": the depth decides
+    DepthLimit = depth;
+    TimeLimit = FixedDepthSeconds;
+
+    int64_t totalNodes = 0;
+    std::chrono::steady_clock::duration totalTime{};
+    int number = 0;
+    for (const char* fen : BenchPositions) {
+        ++number;
+        // Every position starts as in a fresh process: new evaluation caches too.
+        FreeEval();
+        CreateEval();
+        InitTables();
+        ClearHashTable();
+        ClearSearchTables();
+        if (!SetPositionFromFen(fen)) {
+            std::fprintf(stderr, "bench: bad position %d: %s\n", number, fen);
+            return 1;
+        }
+        SetSideWeights(PersonalityWeights{});
+        const auto start = std::chrono::steady_clock::now();
+        Think(DepthLimit);
+        totalTime += std::chrono::steady_clock::now() - start;
+        totalNodes += NodeCount;
+        std::printf("position %2d  nodes %12lld  best %s  %s\n", number,
+                    static_cast<long long>(NodeCount), MoveToText(RootBest).c_str(), fen);
+    }
+    const long long millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(totalTime).count();
+    const long long nps = totalNodes * 1000 / (millis > 0 ? millis : 1);
+    std::printf("total: %lld nodes, %lld ms, %lld nodes per second (depth %d)\n",
+                static_cast<long long>(totalNodes), millis, nps, depth);
+    std::printf("%lld nodes %lld nps\n", static_cast<long long>(totalNodes), nps);
+    std::fflush(stdout);
+    FreeSearch();
+    FreeEval();
+    return 0;
+}

@@ -1,0 +1,57 @@
+// movepick.h: helpers shared by the searches: move selection, check tests, history and
+// pv-line updates.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "position/attacks.h"
+#include "position/board.h"
+#include "position/movegen.h"
+#include "search/search.h"
+
+// Brings the untaken move with the highest ordering score to slot i; among equal scores the
+// earliest in the list wins. The skipped moves shift up one slot, so their order is kept.
+inline void PickNextMove(TMoveEntry* list, int i, int count) {
+    int best = i;
+    for (int j = i + 1; j < count; ++j)
+        if (list[j].Score > list[best].Score) best = j;
+    if (best == i) return;
+    const TMoveEntry chosen = list[best];
+    std::memmove(list + i + 1, list + i, (best - i) * sizeof(TMoveEntry));
+    list[i] = chosen;
+}
+
+// The last move left the mover's king attacked: it was illegal.
+inline bool MoverKingAttacked() {
+    return SquareAttacked(Pos.SideToMove, PieceSquare(-SideSign()), true);
+}
+
+// The side to move is in check.
+inline bool SideToMoveInCheck() {
+    return SquareAttacked(Pos.SideToMove ^ 1, PieceSquare(SideSign()), true);
+}
+
+// A cut-off trains the history score of its move; the score stops at its largest value.
+inline void AddHistory(int from, int to, int32_t bonus) {
+    int32_t& h = HistoryTable[from][to];
+    h = h > INT32_MAX - bonus ? INT32_MAX : h + bonus;
+}
+
+// PvText of `depth` := the move, then the text of depth - 1 (a node's improvement).
+inline void PvPrepend(int32_t depth, const TMove& move) {
+    TPvLine& line = PvLineAt(depth);
+    const TPvLine& tail = PvLineAt(depth - 1);
+    const int kept = tail.Length < PvCapacity ? tail.Length : PvCapacity - 1;
+    line.Marker = kept == tail.Length ? tail.Marker : PvNoMarker;
+    std::memmove(line.Moves + 1, tail.Moves, kept * sizeof(TPvMove));
+    line.Moves[0] = {move.From, move.To};
+    line.Length = static_cast<uint16_t>(kept + 1);
+}
+
+// PvText of `depth` := only a marker (or nothing).
+inline void PvSetMarker(int32_t depth, uint8_t marker) {
+    TPvLine& line = PvLineAt(depth);
+    line.Length = 0;
+    line.Marker = marker;
+}

@@ -1,0 +1,138 @@
+// The root search of one iteration and the thinking lines it sends.
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "host/channel.h"
+#include "host/platform.h"
+#include "position/board.h"
+#include "position/keys.h"
+#include "position/makemove.h"
+#include "position/movegen.h"
+#include "position/notation.h"
+#include "search/movepick.h"
+#include "search/search.h"
+#include "search/ttable.h"
+
+TMoveEntry RootBest{};
+std::string LastPv;
+int32_t LastScore = 0;
+bool ThinkingOutput = true;
+
+namespace {
+
+constexpr int32_t RootHashMoveScore = 20000000;
+constexpr int32_t RootBestScore = INT32_MAX;
+
+// A king is never taken: such a move exists only after an illegal move by the GUI.
+bool TakesKing(const TMoveEntry& move) {
+    return (move.Kind == MoveCapture || move.Kind == MoveCapturePromotion) &&
+           PieceKindAt(move.To) == King;
+}
+
+// The previous best move first, the hash move second, then the generator's order.
+void OrderRootMoves(TMoveEntry* list, int count, int32_t key) {
+    const THashEntry& slot = HashTable[HashIndex(key)];
+    if (slot.Key == key)
+        for (int i = 0; i < count; ++i)
+            if (list[i].From == slot.MoveFrom && list[i].To == slot.MoveTo)
+                list[i].Score = RootHashMoveScore;
+    for (int i = 0; i < count; ++i)
+        if (list[i].From == RootBest.From && list[i].To == RootBest.To)
+            list[i].Score = RootBestScore;
+}
+
+}  // namespace
+
+std::string PvText(int32_t depth) {
+    static constexpr const char* Markers[] = {"", "[rep] ", "[hash] ", "[hash]"};
+    const TPvLine& line = PvLineAt(depth);
+    std::string text;
+    for (int i = 0; i < line.Length; ++i) {
+        TMoveEntry move{};
+        move.From = line.Moves[i].From;
+        move.To = line.Moves[i].To;
+        text += MoveToText(move);
+        text += ' ';
+    }
+    if (line.Marker < std::size(Markers)) text += Markers[line.Marker];
+    return text;
+}
+
+void SendThinking(int32_t depth, int32_t score) {
+    LastPv = PvText(depth);
+    LastScore = score;
+    if (!ThinkingOutput) return;
+    SendLine(std::to_string(depth) + ' ' + std::to_string(score) + ' ' +
+                 std::to_string(int64_t{ElapsedSeconds} * 100) + ' ' + std::to_string(NodeCount) +
+                 ' ' + LastPv,
+             true);
+}
+
+int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {
+    // Steps 1 and 2. The root itself is not tested for repetition, draw or table cut-off.
+    ++NodeCount;
+    int32_t best = StartScore;
+    const int32_t key = ComputeHashKey();
+    KeyHistory[GamePly] = key;
+
+    // Steps 3 to 5.
+    GenerateMoves();
+    TMoveEntry list[MaxMoves];
+    int count = 0;
+    if (!KingCaptured) {
+        count = MoveCount;
+        std::memcpy(list, MoveList, count * sizeof(TMoveEntry));
+    } else {
+        for (int i = 0; i < MoveCount; ++i)
+            if (!TakesKing(MoveList[i])) list[count++] = MoveList[i];
+    }
+    OrderRootMoves(list, count, key);
+    if (count == 0) return StartScore;
+
+    // Step 6.
+    for (int i = 0; i < count; ++i) {
+        if (CheckTime()) {
+            TimeExpired = true;
+            return StartScore;
+        }
+        PickNextMove(list, i, count);
+        const TMoveEntry& move = list[i];
+        ClockNow = MonotonicMillis();
+        MakeMove(move);
+
+        // A check is searched one ply deeper, not limited at the root.
+        const int32_t horizon = SideToMoveInCheck() ? -1 : 0;
+
+        int32_t score = 0;
+        bool counts = true;
+        if (IsRepetition(ComputeHashKey())) {
+            score = 0;
+        } else if (PVS && i > 0 &&
+                   -ScoutSearch(depth - 1, -best - 1, -best, horizon, false) <= best) {
+            counts = false;  // the probe shows it no better than best
+        } else {
+            score = -PvSearch(depth - 1, -beta, -alpha, horizon, false);
+        }
+        UnmakeMove();
+        if (!counts) continue;
+
+        // Step 6.7. A better score found after the time ran out is dropped.
+        if (score > best && !CheckTime()) {
+            best = score;
+            RootBest = move;
+            PvPrepend(depth, move);
+            ClockNow = MonotonicMillis();
+            ElapsedSeconds = ElapsedWholeSeconds(StartTime, ClockNow);
+            if (best > StartScore && best > alpha) SendThinking(depth, best);
+        }
+
+        // Steps 6.8 and 6.9.
+        if (best >= beta) {
+            AddHistory(move.From, move.To, depth * depth);
+            return beta;
+        }
+        if (best > alpha) alpha = best;
+    }
+    return best;
+}

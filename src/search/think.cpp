@@ -1,0 +1,138 @@
+// Iterative deepening under an aspiration window, the final thinking line and resigning.
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "host/channel.h"
+#include "host/platform.h"
+#include "position/board.h"
+#include "position/makemove.h"
+#include "position/movegen.h"
+#include "search/search.h"
+#include "search/ttable.h"
+
+int32_t ResignCount = 0;
+
+namespace {
+
+constexpr int32_t FirstTimedIteration = 6;  // deeper iterations need 80 % of the time left
+constexpr int32_t SingleMoveDepth = 3;      // with one legal move the search stops here
+
+// Window bounds stay inside the table's 16-bit scores, whatever ASPIRATION_WINDOW says.
+constexpr int64_t WindowLimit = 32767;
+int32_t WindowBound(int64_t v) { return static_cast<int32_t>(std::clamp(v, -WindowLimit, WindowLimit)); }
+
+// A long game drops its oldest plies so that the search has room on the position stacks.
+void KeepSearchRoom() {
+    const int limit = MaxGamePly - SearchRoom;
+    if (GamePly > limit) ShiftHistory(GamePly - limit);
+}
+
+bool IsLegal(const TMoveEntry& move) {
+    MakeMove(move);
+    GenerateCaptures();
+    const bool legal = !KingCaptured;
+    UnmakeMove();
+    return legal;
+}
+
+bool SameMove(const TMoveEntry& a, const TMoveEntry& b) {
+    const bool promotion = a.Kind == MovePromotion || a.Kind == MoveCapturePromotion;
+    return a.From == b.From && a.To == b.To && a.Kind == b.Kind &&
+           (!promotion || a.Promotion == b.Promotion);
+}
+
+// The move to play must belong to this position and be legal, whatever the search left
+// (it cannot be stale or an illegal move while a legal one exists).
+void EnsureLegalRootBest() {
+    GenerateMoves();
+    const int count = MoveCount;
+    TMoveEntry list[MaxMoves];
+    std::memcpy(list, MoveList, count * sizeof(TMoveEntry));
+    for (int i = 0; i < count; ++i)
+        if (SameMove(list[i], RootBest)) {
+            if (IsLegal(list[i])) return;
+            break;
+        }
+    for (int i = 0; i < count; ++i)
+        if (IsLegal(list[i])) {
+            RootBest = list[i];
+            return;
+        }
+}
+
+void SendFinalLine(int32_t depth) {
+    if (!ThinkingOutput) return;
+    SendLine(std::to_string(depth) + ' ' + std::to_string(LastScore) + ' ' +
+                 std::to_string(int64_t{ElapsedSeconds} * 100) + ' ' + std::to_string(NodeCount) +
+                 ' ' + LastPv,
+             true);
+}
+
+}  // namespace
+
+void ResetResignCount() { ResignCount = 0; }
+
+void Think(int32_t maxDepth) {
+    CreateSearch();
+    Search->Think(maxDepth);
+}
+
+bool TSearch::ResignRuleFires(int32_t firstScore) {
+    if (LastScore < RESIGN_VALUE && firstScore < RESIGN_BOARD_VAL) {
+        if (ResignCount < INT32_MAX) ++ResignCount;
+        return ResignCount >= RESIGN_DURATION;
+    }
+    ResignCount = 0;
+    return false;
+}
+
+void TSearch::Think(int32_t maxDepth) {
+    // At least one iteration, so that RootBest always belongs to this position.
+    maxDepth = std::clamp(maxDepth, 1, MaxSearchDepth);
+    KeepSearchRoom();
+
+    // Steps 1 to 3.
+    int32_t firstScore = 0;
+    const bool single = CountLegalMoves() <= 1;
+    NodeCount = 0;
+    int32_t alpha = -FullWindow, beta = FullWindow;
+    TimeExpired = false;
+    StartTime = MonotonicMillis();
+
+    // Step 4.
+    for (int32_t depth = 1; depth <= maxDepth; ++depth) {
+        // Step 4.1. Under "level", no new deep iteration once 80 % of the time has gone.
+        ClockNow = MonotonicMillis();
+        const int64_t elapsed = ElapsedWholeSeconds(StartTime, ClockNow);
+        if (depth >= FirstTimedIteration && elapsed - 1 > int64_t{TimeLimit} * 8 / 10 &&
+            (TimeMode == 2 || TimeMode == 3))
+            break;
+
+        // Steps 4.2 to 4.5. A result outside the window is searched again with the full one.
+        IterationDepth = depth;
+        CheckExtLimit = depth / 2;
+        int32_t score = RootSearch(depth, alpha, beta);
+        if (score >= beta || score <= alpha) score = RootSearch(depth, -FullWindow, FullWindow);
+        alpha = WindowBound(int64_t{score} - ASPIRATION_WINDOW);
+        beta = WindowBound(int64_t{score} + ASPIRATION_WINDOW);
+
+        // Steps 4.6 and 4.7.
+        if (depth == 1) firstScore = score;
+        ClockNow = MonotonicMillis();
+        ElapsedSeconds = ElapsedWholeSeconds(StartTime, ClockNow);
+        LastSearchSeconds = ElapsedSeconds;
+
+        // Step 4.8. Stopped on time: the final line, then perhaps "resign".
+        if (CheckTime()) {
+            SendFinalLine(IterationDepth);
+            if (ResignRuleFires(firstScore) && ThinkingOutput) SendLine("resign", true);
+            break;
+        }
+
+        // Step 4.9.
+        if (single && depth >= SingleMoveDepth) break;
+    }
+    EnsureLegalRootBest();
+}

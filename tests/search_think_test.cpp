@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "search_setup.h"
+
+namespace {
+
+TEST(SearchThink, FindsMateAndLeavesALegalMove) {
+    SetUpSearch("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
+    Think(3);
+    EXPECT_EQ("d1d8", MoveToText(RootBest));
+    EXPECT_GT(LastScore, -LostScore);
+    EXPECT_EQ(3, Search->IterationDepth);
+    EXPECT_EQ(0, GamePly);
+}
+
+TEST(SearchThink, SingleLegalMoveStopsAfterThreeIterations) {
+    SetUpSearch("7k/8/8/8/8/8/6q1/7K w - - 0 1");  // only Kxg2
+    Think(10);
+    EXPECT_EQ(3, Search->IterationDepth);
+    EXPECT_EQ("h1g2", MoveToText(RootBest));
+}
+
+TEST(SearchThink, NeverLeavesAStaleOrIllegalMove) {
+    // A move of another position, and a depth below 1: still one iteration, a legal move.
+    SetUpSearch("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    TextToMove("e2e4", RootBest);
+    SetUpSearch("4k3/8/8/8/8/8/4r3/4K3 w - - 0 1");  // in check; Kxe2 is the only way out
+    TextToMove("e2e4", RootBest);
+    Think(0);
+    EXPECT_EQ(1, Search->IterationDepth);
+    EXPECT_TRUE(IsLegalHere(RootBest));
+    EXPECT_EQ("e1e2", MoveToText(RootBest));
+}
+
+TEST(SearchThink, FullStacksLeaveRoomForTheSearch) {
+    SetUpSearch("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
+    for (int ply = 1; ply <= MaxGamePly; ++ply) {
+        PositionHistory[ply] = Pos;
+        KeyHistory[ply] = 0;
+    }
+    GamePly = MaxGamePly;
+    Think(4);
+    EXPECT_EQ(MaxGamePly - SearchRoom, GamePly);
+    EXPECT_TRUE(IsLegalHere(RootBest));
+}
+
+TEST(SearchThink, ResignRule) {
+    CreateSearch();
+    *Search = TSearch{};
+    ResetResignCount();
+    LastScore = -901;
+    EXPECT_FALSE(Search->ResignRuleFires(-501));
+    EXPECT_FALSE(Search->ResignRuleFires(-501));
+    EXPECT_TRUE(Search->ResignRuleFires(-501));  // the third search in a row
+    EXPECT_TRUE(Search->ResignRuleFires(-501));  // and every further one
+    EXPECT_FALSE(Search->ResignRuleFires(-500));  // the board was not bad enough
+    EXPECT_EQ(0, ResignCount);
+    LastScore = -900;
+    EXPECT_FALSE(Search->ResignRuleFires(-600));
+    EXPECT_EQ(0, ResignCount);
+}
+
+std::string RunBench(const char* depth) {
+    const std::string command = std::string(TARNWICK_BINARY) + " bench " + depth;
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return {};
+    std::string out, lines;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe)) {
+        const std::string line = buffer;
+        // Times differ from run to run; positions, nodes and moves may not.
+        if (line.rfind("position", 0) == 0) lines += line;
+        out = line;
+    }
+    pclose(pipe);
+    const std::string total = out.substr(0, out.find(" nodes"));
+    return lines + "total " + total;
+}
+
+TEST(SearchBench, TwoRunsGiveTheSameSignature) {
+    const std::string first = RunBench("4");
+    EXPECT_NE(std::string::npos, first.find("position 10"));
+    EXPECT_EQ(first, RunBench("4"));
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "search/search.h"
+#include "search/ttable.h"
+
+namespace {
+
+constexpr int32_t Key = 0x1234567;
+const int32_t Index = HashIndex(Key);
+
+TEST(SearchTable, StoreKindsAndReplacement) {
+    ClearHashTable();
+    TimeExpired = false;
+    StoreHash(Index, Key, 12, 28, 5, 120, 50, 100);
+    const THashEntry& slot = HashTable[Index];
+    EXPECT_EQ(BoundLower, slot.Bound);  // score >= beta
+    EXPECT_EQ(5, slot.Depth);
+    EXPECT_EQ(12, slot.MoveFrom);
+    EXPECT_EQ(28, slot.MoveTo);
+
+    // Same position from an equal or shallower search: kept, even an exact result.
+    StoreHash(Index, Key, 1, 2, 5, 70, 50, 100);
+    StoreHash(Index, Key, 1, 2, 4, 70, 50, 100);
+    EXPECT_EQ(120, slot.Score);
+    EXPECT_EQ(BoundLower, slot.Bound);
+
+    // Deeper: replaced; exact inside the window, upper bound at or below alpha0.
+    StoreHash(Index, Key, 1, 2, 6, 70, 50, 100);
+    EXPECT_EQ(BoundExact, slot.Bound);
+    EXPECT_EQ(70, slot.Score);
+    StoreHash(Index, Key, 1, 2, 7, 50, 50, 100);
+    EXPECT_EQ(BoundUpper, slot.Bound);
+
+    // Another position takes the slot whatever its depth; mate scores keep their sign.
+    const int32_t other = Key + HashTableSize;
+    StoreHash(Index, other, 3, 4, 1, -10005, -30001, 30001);
+    EXPECT_EQ(other, slot.Key);
+    EXPECT_EQ(1, slot.Depth);
+    EXPECT_EQ(-10005, slot.Score);
+
+    // While the search stops on time nothing is stored.
+    TimeExpired = true;
+    StoreHash(Index, Key, 1, 2, 9, 0, -1, 1);
+    TimeExpired = false;
+    EXPECT_EQ(other, slot.Key);
+}
+
+TEST(SearchTable, NegativeKeysStayInRange) {
+    EXPECT_EQ(HashTableSize - 1, HashIndex(-1));
+    EXPECT_EQ(0, HashIndex(INT32_MIN));
+    EXPECT_EQ(5, HashIndex(5 + 3 * HashTableSize));
+}
+
+}  // namespace
