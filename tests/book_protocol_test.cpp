@@ -66,3 +66,25 @@ TEST(BookProtocol, EnginePlaysFromBuiltBooksAndHonoursTheBookNamesOfTheIni) {
               "MAIN_BOOK_NAME <books/Other.twk>\nGUIDE_BOOK_NAME <books/none.twk>\n");
     EXPECT_EQ(EngineReply(dir, {"new", "go"}), "b2b4");
 }
+
+TEST(BookProtocol, NoBookAfterSixSearchedMovesEvenInANewGame) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.Path() / "books");
+    WriteFile(dir.Path() / "main.pgn", "1. g4 *\n");
+    ASSERT_TRUE(BuildBook(dir, "books/MainBook.twk", "main.pgn"));
+
+    EngineProcess engine(dir.Path());
+    engine.Send("sd 1");
+    auto reply = [&](std::initializer_list<const char*> lines) {
+        for (const char* line : lines) engine.Send(line);
+        const auto move = engine.ReadLineStartingWith("move ");
+        return move ? move->substr(5) : "";
+    };
+    // 1. a3 is not in the book: each answer is a searched move.
+    for (int game = 0; game < 5; ++game) reply({"new", "a2a3"});
+    EXPECT_EQ(reply({"new", "go"}), "g2g4");  // five searched moves: the book still plays
+    reply({"new", "a2a3"});                   // the sixth
+    EXPECT_NE(reply({"new", "go"}), "g2g4");  // a depth-1 search never picks 1. g4
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitExit(), 0);
+}
