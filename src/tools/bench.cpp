@@ -6,6 +6,8 @@
 #include <string>
 
 #include "eval/eval.h"
+#include "host/config.h"
+#include "host/engine.h"
 #include "host/random.h"
 #include "position/board.h"
 #include "position/fen.h"
@@ -70,6 +72,7 @@ int BenchTool(int argc, char** argv) {
         // Every position starts as in a fresh process: new evaluation caches too.
         FreeEval();
         CreateEval();
+        ReadConfigFile("tarnwick.ini");  // as the engine: its settings over the defaults
         InitTables();
         ClearHashTable();
         ClearSearchTables();
@@ -77,7 +80,7 @@ int BenchTool(int argc, char** argv) {
             std::fprintf(stderr, "bench: bad position %d: %s\n", number, fen);
             return 1;
         }
-        SetSideWeights(PersonalityWeights{});
+        SetSideWeights(Personality);
         const auto start = std::chrono::steady_clock::now();
         Think(DepthLimit);
         totalTime += std::chrono::steady_clock::now() - start;
