@@ -178,3 +178,17 @@ TEST(EvalDriver, AbsurdSettingsDoNotOverflow) {
     const int32_t score = Evaluate(false);
     EXPECT_TRUE(score == 0 || score == INT32_MAX || score == -INT32_MAX) << score;
 }
+
+TEST(EvalDriver, PositionWithoutAKingStaysInRange) {
+    // The search may score a position whose king has just been taken; every lookup by
+    // king square must stay inside its table (the sanitizer build checks this).
+    for (const char* fen : {"4k3/8/8/8/8/8/8/R3K3 w - - 0 1", Middlegames[2]}) {
+        for (int king : {1, -1}) {
+            EvalPosition(fen);
+            PieceEntry& k = Piece(king);
+            Pos.Board[k.Square] = 0;
+            k.Square = NoSquare;
+            EvaluateUncached();
+        }
+    }
+}

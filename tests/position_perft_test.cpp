@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "position_setup.h"
 #include "tools/tools.h"
@@ -47,6 +48,10 @@ TEST_P(PerftTable, CountsLegalLeaves) {
     EXPECT_EQ(0, std::memcmp(&before, &Pos, sizeof Pos)) << "perft must leave the position as found";
 }
 
-INSTANTIATE_TEST_SUITE_P(Position, PerftTable, ::testing::ValuesIn(PerftCases));
+INSTANTIATE_TEST_SUITE_P(Position, PerftTable, ::testing::ValuesIn(PerftCases),
+                         [](const ::testing::TestParamInfo<PerftCase>& param) {
+                             return "Case" + std::to_string(param.index) + "Depth" +
+                                    std::to_string(param.param.depth);
+                         });
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "eval/eval.h"
+#include "host/config.h"
+#include "host/engine.h"
 #include "host/random.h"
 #include "position/board.h"
 #include "position/fen.h"
@@ -72,6 +74,7 @@ int BenchTool(int argc, char** argv) {
         // Every position starts as in a fresh process: new evaluation caches too.
         FreeEval();
         CreateEval();
+        ReadConfigFile("tarnwick.ini");  // as the engine: its settings over the defaults
         InitTables();
         ClearHashTable();
         ClearSearchTables();
@@ -79,7 +82,7 @@ int BenchTool(int argc, char** argv) {
             std::fprintf(stderr, "bench: bad position %d: %s\n", number, fen);
             return 1;
         }
-        SetSideWeights(PersonalityWeights{});
+        SetSideWeights(Personality);
         const auto start = std::chrono::steady_clock::now();
         const std::clock_t cpuStart = std::clock();
         Think(DepthLimit);
