@@ -1,0 +1,279 @@
+// Whole games and the game cycle through the protocol: legal moves under each time control,
+// thinking lines, stop/go, results when no move is left, resigning, very long games.
+#include <algorithm>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine_process.h"
+
+using engine_test::EngineProcess;
+using engine_test::Replica;
+using engine_test::StartsWith;
+using engine_test::TempDir;
+
+namespace {
+
+// depth, score, centiseconds (whole seconds), nodes, then the pv: moves each followed by a
+// blank, possibly closed by a marker.
+const std::regex ThinkingLine(
+    R"(([0-9]+) (-?[0-9]+) (0|[1-9][0-9]*00) ([0-9]+) ((?:[a-h][1-8][a-h][1-8] )*)(\[rep\] |\[hash\] |\[hash\])?)");
+
+struct Thinking {
+    int depth;
+    int score;
+    std::string pv;
+};
+
+// One engine reply: the thinking lines and other lines before the move, and the move.
+struct Reply {
+    std::vector<Thinking> thinking;
+    std::vector<std::string> other;
+    std::string move;  // empty when no move line came
+};
+
+Reply ReadReply(EngineProcess& engine) {
+    Reply reply;
+    std::vector<std::string> before;
+    auto line = engine.ReadLineStartingWith("move ", &before);
+    if (line) reply.move = line->substr(5);
+    for (const std::string& l : before) {
+        std::smatch m;
+        if (std::regex_match(l, m, ThinkingLine))
+            reply.thinking.push_back({std::stoi(m[1]), std::stoi(m[2]), m[5]});
+        else
+            reply.other.push_back(l);
+    }
+    return reply;
+}
+
+int MaxDepth(const Reply& reply) {
+    int depth = 0;
+    for (const Thinking& t : reply.thinking) depth = std::max(depth, t.depth);
+    return depth;
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// Plays `count` engine moves against a weak opponent (random legal moves, fixed seed),
+// checking each engine move on the test's own board. The engine moves first with "go".
+std::vector<Reply> PlayGame(EngineProcess& engine, Replica& board, int count, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::vector<Reply> replies;
+    engine.Send("go");
+    for (int i = 0; i < count; ++i) {
+        Reply reply = ReadReply(engine);
+        EXPECT_TRUE(board.Play(reply.move)) << "illegal engine move '" << reply.move << "'";
+        replies.push_back(reply);
+        if (::testing::Test::HasFailure()) break;
+        const auto moves = board.LegalMoves();
+        if (moves.empty()) break;  // the engine mated or stalemated us
+        const std::string& answer = moves[rng() % moves.size()];
+        board.Play(answer);
+        engine.Send(answer);
+    }
+    return replies;
+}
+
+}  // namespace
+
+TEST(ProtocolGame, DepthThreeGameWithLegalMovesAndWellFormedThinking) {
+    TempDir dir;
+    EngineProcess engine(dir.Path());
+    Replica board;
+    engine.Send("new");
+    engine.Send("sd 3");
+    const auto replies = PlayGame(engine, board, 120, 7);
+    for (const Reply& reply : replies) {
+        ASSERT_FALSE(reply.thinking.empty()) << "no thinking line before " << reply.move;
+        // Fixed depth: iterations 1 to 3 and no final line beyond them.
+        EXPECT_EQ(3, MaxDepth(reply));
+        // The move played is the first of the last line's principal variation.
+        EXPECT_TRUE(StartsWith(reply.thinking.back().pv, reply.move + " "))
+            << reply.thinking.back().pv << " / " << reply.move;
+    }
+    if (board.LegalMoves().empty()) {
+        // Asked to move with no move left: a result line, never a move.
+        engine.Send("go");
+        const auto lines = engine.Sync();
+        const std::string expected = !board.InCheck()                 ? "1/2-1/2 {Stalemate}"
+                                     : board.SideToMove() == White ? "0-1 {Black mates}"
+                                                                      : "1-0 {White mates}";
+        EXPECT_EQ((std::vector<std::string>{"go", expected}), lines);
+    }
+}
+
+TEST(ProtocolGame, TimedGamesSearchPastTheFirstIterations) {
+    // "st 1" gives each move one second, "level 40 5 0" a share of five minutes; in both the
+    // search deepens beyond the three iterations that always complete.
+    for (const char* control : {"st 1", "level 40 5 0"}) {
+        TempDir dir;
+        EngineProcess engine(dir.Path());
+        Replica board;
+        engine.Send("new");
+        engine.Send(control);
+        for (const Reply& reply : PlayGame(engine, board, 2, 3))
+            EXPECT_GE(MaxDepth(reply), 4) << control;
+    }
+}
+
+TEST(ProtocolGame, DepthAndTimeSettings) {
+    TempDir dir;
+    EngineProcess engine(dir.Path());
+    Replica board;
+    auto searchOnce = [&](const char* settings) {
+        engine.Send(settings);
+        engine.Send("go");
+        const Reply reply = ReadReply(engine);
+        EXPECT_TRUE(board.Play(reply.move)) << reply.move;
+        engine.Send("undo");
+        board.Undo();
+        return MaxDepth(reply);
+    };
+    EXPECT_EQ(1, searchOnce("sd 0"));  // below 1 counts as 1
+    EXPECT_EQ(2, searchOnce("sd 2"));
+    // Number tokens that are no 32-bit integer leave the depth as it was.
+    EXPECT_EQ(2, searchOnce("sd 99999999999"));
+    EXPECT_EQ(2, searchOnce("sd -"));
+    EXPECT_EQ(2, searchOnce("sd 1-2"));
+    // Both commands on one line: "sd " runs first, then "st " with the same number token,
+    // so the line ends in time mode (two seconds) and the search goes past depth 2.
+    EXPECT_GE(searchOnce("sd 2 st 1"), 4);
+}
+
+TEST(ProtocolGame, StopAndGo) {
+    TempDir dir;
+    EngineProcess engine(dir.Path());
+    Replica board;
+    engine.Send("new");
+    engine.Send("sd 2");
+    engine.Send("stop");
+    engine.Send("e2e4");
+    board.Play("e2e4");
+    for (const std::string& line : engine.Sync()) EXPECT_FALSE(StartsWith(line, "move ")) << line;
+    engine.Send("go");  // the engine moves for the side to move, Black
+    Reply reply = ReadReply(engine);
+    EXPECT_TRUE(board.Play(reply.move)) << reply.move;
+    // At exactly two plies played "go" does nothing at all.
+    engine.Send("go");
+    for (const std::string& line : engine.Sync()) EXPECT_FALSE(StartsWith(line, "move ")) << line;
+    // Not stopped: a move is answered.
+    engine.Send("d2d4");
+    board.Play("d2d4");
+    reply = ReadReply(engine);
+    EXPECT_TRUE(board.Play(reply.move)) << reply.move;
+    // "go" after three plies makes the engine move.
+    engine.Send("undo");
+    board.Undo();
+    engine.Send("go");
+    reply = ReadReply(engine);
+    EXPECT_TRUE(board.Play(reply.move)) << reply.move;
+}
+
+TEST(ProtocolGame, NoMoveLeftGivesAResultLineNeverAStaleMove) {
+    struct Case {
+        std::vector<std::string> moves;
+        const char* result;
+    };
+    const Case cases[] = {
+        {{"f2f3", "e7e5", "g2g4", "d8h4"}, "0-1 {Black mates}"},
+        {{"e2e4", "f7f6", "d2d4", "g7g5", "d1h5"}, "1-0 {White mates}"},
+        // The shortest known stalemate, Black to move.
+        {{"e2e3", "a7a5", "d1h5", "a8a6", "h5a5", "h7h5", "h2h4", "a6h6", "a5c7", "f7f6",
+          "c7d7", "e8f7", "d7b7", "d8d3", "b7b8", "d3h7", "b8c8", "f7g6", "c8e6"},
+         "1/2-1/2 {Stalemate}"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        EngineProcess engine(dir.Path());
+        // A search first, so that RootBest holds a move of another position.
+        engine.Send("sd 2");
+        engine.Send("go");
+        ReadReply(engine);
+        engine.Send("new");
+        engine.Send("stop");
+        for (const std::string& move : c.moves) engine.Send(move);
+        engine.Sync();
+        engine.Send("go");
+        EXPECT_EQ((std::vector<std::string>{"go", c.result}), engine.Sync());
+        EXPECT_NE(std::string::npos, dir.File("WBLog.log").find(std::string("SENDING ") + c.result));
+    }
+}
+
+TEST(ProtocolGame, ResignsAfterThreeLostSearches) {
+    // A position where Black, to move, is far behind and can take nothing back: White takes
+    // what it can, Black shuffles without taking (random walk, fixed seeds).
+    std::vector<std::string> moves;
+    for (unsigned seed = 1; seed < 500 && moves.empty(); ++seed) {
+        Replica board;
+        std::mt19937 rng(seed);
+        std::vector<std::string> walk;
+        for (int ply = 0; ply < 80; ++ply) {
+            if (board.SideToMove() == Black && !board.InCheck() &&
+                board.Material(White) - board.Material(Black) >= 1800 &&
+                board.LegalMoves(true).empty() && board.LegalMoves().size() >= 2) {
+                moves = walk;
+                break;
+            }
+            auto all = board.LegalMoves();
+            if (all.empty()) break;
+            std::vector<std::string> pool;
+            if (board.SideToMove() == White) {
+                pool = board.LegalMoves(true);
+                if (pool.empty()) pool = all;
+            } else {
+                const auto captures = board.LegalMoves(true);
+                for (const std::string& m : all)
+                    if (!Contains(captures, m)) pool.push_back(m);
+                if (pool.empty()) break;
+            }
+            const std::string move = pool[rng() % pool.size()];
+            board.Play(move);
+            walk.push_back(move);
+        }
+    }
+    ASSERT_FALSE(moves.empty()) << "no lost position found";
+
+    TempDir dir;
+    EngineProcess engine(dir.Path());
+    engine.Send("stop");
+    for (const std::string& move : moves) engine.Send(move);
+    engine.Send("st 1");
+    // The same lost search three times: "resign" comes with the third, before its move.
+    for (int search = 1; search <= 3; ++search) {
+        engine.Send("go");
+        const Reply reply = ReadReply(engine);
+        EXPECT_FALSE(reply.move.empty());
+        ASSERT_FALSE(reply.thinking.empty());
+        EXPECT_LT(reply.thinking.back().score, -900);
+        EXPECT_EQ(search == 3, Contains(reply.other, "resign")) << "search " << search;
+        engine.Send("undo");
+    }
+}
+
+TEST(ProtocolGame, GameOfMoreThanFourHundredMoves) {
+    TempDir dir;
+    EngineProcess engine(dir.Path());
+    Replica board;
+    engine.Send("new");
+    engine.Send("stop");
+    const char* shuffle[] = {"g1f3", "g8f6", "f3g1", "f6g8"};
+    for (int ply = 0; ply < 840; ++ply) {
+        engine.Send(shuffle[ply % 4]);
+        ASSERT_TRUE(board.Play(shuffle[ply % 4]));
+        if (ply % 100 == 99) engine.Sync();
+    }
+    engine.Send("sd 3");
+    const auto replies = PlayGame(engine, board, 20, 11);
+    EXPECT_TRUE(replies.size() == 20 || board.LegalMoves().empty()) << replies.size();
+    // Taking back far more plies than are kept stays safe.
+    for (int i = 0; i < 900; ++i) engine.Send("undo");
+    engine.Send("list");
+    const auto lines = engine.Sync();
+    EXPECT_TRUE(Contains(lines, " List of generated moves: \r"));
+    engine.Send("quit");
+    EXPECT_EQ(0, engine.WaitExit());
+}
