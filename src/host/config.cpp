@@ -1,5 +1,246 @@
-// Placeholder until the configuration file lands.
+// config.cpp: tarnwick.ini. Every key is a substring test, made in a fixed order; each key
+// that a line contains writes its setting.
 #include "host/config.h"
 
-void ReadConfigFile(const char*) {}
-void ApplyConfigLine(std::string_view) {}
+#include <climits>
+#include <cstdio>
+
+#include "book/book.h"
+#include "eval/eval.h"
+#include "host/dispatch.h"
+#include "host/engine.h"
+#include "search/search.h"
+
+namespace {
+
+enum class Form { Number, On, Off, FileName, Futility };
+
+// One key of the table and the setting it writes: a member of the evaluation or search
+// object, of the personality weights or of the book. Exactly one member pointer is set
+// (two for futility: margin and switch).
+struct Key {
+    const char* Name;
+    Form ValueForm;
+    int32_t TEval::*EvalNumber = nullptr;
+    bool TEval::*EvalSwitch = nullptr;
+    int32_t TSearch::*SearchNumber = nullptr;
+    bool TSearch::*SearchSwitch = nullptr;
+    int32_t PersonalityWeights::*Weight = nullptr;
+    std::string TBook::*FileName = nullptr;
+    int32_t Minimum = INT32_MIN;  // a value below it is taken as it
+};
+
+constexpr Key EvalNumber(const char* name, int32_t TEval::*field, int32_t minimum = INT32_MIN) {
+    Key k{name, Form::Number};
+    k.EvalNumber = field;
+    k.Minimum = minimum;
+    return k;
+}
+constexpr Key EvalSwitch(const char* name, Form form, bool TEval::*field) {
+    Key k{name, form};
+    k.EvalSwitch = field;
+    return k;
+}
+constexpr Key SearchNumber(const char* name, int32_t TSearch::*field,
+                           int32_t minimum = INT32_MIN) {
+    Key k{name, Form::Number};
+    k.SearchNumber = field;
+    k.Minimum = minimum;
+    return k;
+}
+constexpr Key SearchSwitch(const char* name, Form form, bool TSearch::*field) {
+    Key k{name, form};
+    k.SearchSwitch = field;
+    return k;
+}
+constexpr Key Futility(const char* name, int32_t TSearch::*margin, bool TSearch::*on) {
+    Key k{name, Form::Futility};
+    k.SearchNumber = margin;
+    k.SearchSwitch = on;
+    return k;
+}
+constexpr Key Personal(const char* name, int32_t PersonalityWeights::*field) {
+    Key k{name, Form::Number};
+    k.Weight = field;
+    return k;
+}
+constexpr Key BookName(const char* name, std::string TBook::*field) {
+    Key k{name, Form::FileName};
+    k.FileName = field;
+    return k;
+}
+
+// The keys in the order in which they are tested.
+// clang-format off
+const Key Keys[] = {
+    SearchNumber("RESIGN_VALUE", &TSearch::RESIGN_VALUE),
+    SearchNumber("RESIGN_BOARD_VAL", &TSearch::RESIGN_BOARD_VAL),
+    SearchNumber("RESIGN_DURATION", &TSearch::RESIGN_DURATION),
+
+    BookName("MAIN_BOOK_NAME", &TBook::MAIN_BOOK_NAME),
+    BookName("GUIDE_BOOK_NAME", &TBook::GUIDE_BOOK_NAME),
+
+    EvalNumber("EVAL_GRAIN", &TEval::EVAL_GRAIN, 1),
+    EvalNumber("IMBALANCE_CORRECTION", &TEval::IMBALANCE_CORRECTION),
+    EvalNumber("TEMPO", &TEval::TEMPO),
+    EvalNumber("P_VALUE_N", &TEval::P_VALUE_N),
+    EvalNumber("P_VALUE_DE", &TEval::P_VALUE_DE),
+    EvalNumber("P_VALUE_AH", &TEval::P_VALUE_AH),
+    EvalNumber("B_VALUE", &TEval::B_VALUE),
+    EvalNumber("N_VALUE", &TEval::N_VALUE),
+    EvalNumber("R_VALUE", &TEval::R_VALUE),
+    EvalNumber("Q_VALUE", &TEval::Q_VALUE),
+
+    EvalSwitch("SCALE MATERIAL ON", Form::On, &TEval::SCALE_MATERIAL),
+    EvalSwitch("SCALE MATERIAL OFF", Form::Off, &TEval::SCALE_MATERIAL),
+    EvalSwitch("OUTPOSTS ON", Form::On, &TEval::OUTPOSTS),
+    EvalSwitch("OUTPOSTS OFF", Form::Off, &TEval::OUTPOSTS),
+    EvalSwitch("ADVANCED PAWN STRUCT ON", Form::On, &TEval::ADVANCED_PAWN_STRUCT),
+    EvalSwitch("ADVANCED PAWN STRUCT OFF", Form::Off, &TEval::ADVANCED_PAWN_STRUCT),
+    EvalSwitch("COMBINATIONS ON", Form::On, &TEval::COMBINATIONS),
+    EvalSwitch("COMBINATIONS OFF", Form::Off, &TEval::COMBINATIONS),
+
+    Personal("AGGRESSION", &PersonalityWeights::AGGRESSION),
+    Personal("CAUTION", &PersonalityWeights::CAUTION),
+    Personal("FREEDOM", &PersonalityWeights::FREEDOM),
+    Personal("RESTRAINT", &PersonalityWeights::RESTRAINT),
+    Personal("MY_PAWN_SHIELD", &PersonalityWeights::MY_PAWN_SHIELD),
+    Personal("OPPO_PAWN_SHIELD", &PersonalityWeights::OPPO_PAWN_SHIELD),
+
+    EvalNumber("P_DOUBLE", &TEval::P_DOUBLE),
+    EvalNumber("P_WEAK", &TEval::P_WEAK),
+    EvalNumber("P_BLOCKED_DE", &TEval::P_BLOCKED_DE),
+    EvalNumber("P_PROTECTS_K", &TEval::P_PROTECTS_K),
+    EvalNumber("P_DESERTED_K", &TEval::P_DESERTED_K),
+    EvalNumber("P_RUNNING", &TEval::P_RUNNING),
+    EvalNumber("KNIGHT_MOB_UNIT", &TEval::KNIGHT_MOB_UNIT),
+    EvalNumber("KNIGHT_TRAPPED", &TEval::KNIGHT_TRAPPED),
+    EvalNumber("KNIGHT HINDERS", &TEval::KNIGHT_HINDERS),
+    EvalNumber("B_PAIR", &TEval::B_PAIR),
+    EvalNumber("B_PINS", &TEval::B_PINS),
+    EvalNumber("B_TRAP_A7", &TEval::B_TRAP_A7),
+    EvalNumber("B_TRAP_A6", &TEval::B_TRAP_A6),
+    EvalNumber("B_NO_FIANCH", &TEval::B_NO_FIANCH),
+    EvalNumber("B_CENT_MISS", &TEval::B_CENT_MISS),
+    EvalNumber("R_OPEN", &TEval::R_OPEN),
+    EvalNumber("R_HALF", &TEval::R_HALF),
+    EvalNumber("R_PRESS_K", &TEval::R_PRESS_K),
+    EvalNumber("R_PAIR", &TEval::R_PAIR),
+    EvalNumber("Q_DIST_K", &TEval::Q_DIST_K),
+    EvalNumber("Q_EARLY", &TEval::Q_EARLY),
+    EvalNumber("K_BLOCK_R", &TEval::K_BLOCK_R),
+    EvalNumber("K_UNCASTLED", &TEval::K_UNCASTLED),
+    EvalNumber("K_COLOR_WEAK", &TEval::K_COLOR_WEAK),
+    EvalNumber("N_ATTACKS_K", &TEval::N_ATTACKS_K),
+    EvalNumber("B_ATTACKS_K", &TEval::B_ATTACKS_K),
+    EvalNumber("R_ATTACKS_K", &TEval::R_ATTACKS_K),
+    EvalNumber("Q_ATTACKS_K", &TEval::Q_ATTACKS_K),
+    EvalNumber("MOB_ZERO", &TEval::MOB_ZERO),
+    EvalNumber("MOB_ONE", &TEval::MOB_ONE),
+    EvalNumber("MOB_TWO", &TEval::MOB_TWO),
+
+    SearchSwitch("NULL_IN_PV ON", Form::On, &TSearch::NULL_IN_PV),
+    SearchSwitch("NULL_IN_PV OFF", Form::Off, &TSearch::NULL_IN_PV),
+    SearchSwitch("IID ON", Form::On, &TSearch::IID),
+    SearchSwitch("IID OFF", Form::Off, &TSearch::IID),
+    SearchSwitch("PVS ON", Form::On, &TSearch::PVS),
+    SearchSwitch("PVS OFF", Form::Off, &TSearch::PVS),
+
+    Futility("FUT_1", &TSearch::FUT_1, &TSearch::FUT_1_ON),
+    Futility("FUT_2", &TSearch::FUT_2, &TSearch::FUT_2_ON),
+
+    SearchNumber("DISABLE_PVS_FROM", &TSearch::DISABLE_PVS_FROM),
+    SearchNumber("DISABLE_IID_FROM", &TSearch::DISABLE_IID_FROM, 1),
+    SearchNumber("ASPIRATION_WINDOW", &TSearch::ASPIRATION_WINDOW),
+};
+// clang-format on
+
+// The setting a key writes, or nothing while its object does not exist (a tool that makes
+// no search object, say).
+int32_t* NumberTarget(const Key& key) {
+    if (key.EvalNumber) return Eval ? &(Eval->*key.EvalNumber) : nullptr;
+    if (key.SearchNumber) return Search ? &(Search->*key.SearchNumber) : nullptr;
+    if (key.Weight) return &(Personality.*key.Weight);
+    return nullptr;
+}
+
+bool* SwitchTarget(const Key& key) {
+    if (key.EvalSwitch) return Eval ? &(Eval->*key.EvalSwitch) : nullptr;
+    if (key.SearchSwitch) return Search ? &(Search->*key.SearchSwitch) : nullptr;
+    return nullptr;
+}
+
+void ApplyKey(const Key& key, std::string_view line) {
+    switch (key.ValueForm) {
+        case Form::Number: {
+            // Every "RESIGN_VALUE" line contains "N_VALUE": it sets the resign threshold only.
+            if (key.Name == std::string_view("N_VALUE") && LineHasKey(line, "RESIGN_VALUE"))
+                return;
+            int32_t* target = NumberTarget(key);
+            const std::optional<int32_t> value = KeyNumber(line);
+            if (target && value) *target = *value < key.Minimum ? key.Minimum : *value;
+            return;
+        }
+        case Form::On:
+        case Form::Off:
+            if (bool* target = SwitchTarget(key)) *target = key.ValueForm == Form::On;
+            return;
+        case Form::FileName:
+            if (Book) Book->*key.FileName = BracketText(line);
+            return;
+        case Form::Futility: {
+            int32_t* margin = NumberTarget(key);
+            bool* on = SwitchTarget(key);
+            if (!margin || !on) return;
+            if (LineHasKey(line, "OFF")) {
+                *on = false;  // the margin stays for a later "FUT_n number"
+            } else if (const std::optional<int32_t> value = KeyNumber(line)) {
+                *on = true;
+                *margin = *value;
+            }
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+bool LineHasKey(std::string_view line, std::string_view key) {
+    return line.find(key) != std::string_view::npos;
+}
+
+std::optional<int32_t> KeyNumber(std::string_view line) {
+    return NumberTokenValue(FirstNumber(line));
+}
+
+std::string BracketText(std::string_view line) {
+    const size_t open = line.find('<');
+    if (open == std::string_view::npos) return {};
+    const std::string_view rest = line.substr(open + 1);
+    return std::string(rest.substr(0, rest.find('>')));
+}
+
+void ApplyConfigLine(std::string_view line) {
+    if (line.size() < 2 || line[0] == ';' || LineHasKey(line, "FILE_END")) return;
+    for (const Key& key : Keys)
+        if (LineHasKey(line, key.Name)) ApplyKey(key, line);
+}
+
+void ReadConfigFile(const char* fileName) {
+    std::FILE* file = std::fopen(fileName, "rb");
+    if (!file) return;
+    std::string line;
+    for (int c = 0; c != EOF;) {
+        line.clear();
+        while ((c = std::getc(file)) != EOF && c != '\n') line += static_cast<char>(c);
+        if (c == EOF && line.empty()) break;
+        // Leading blanks, tabs and control characters go; so does the CR of a CRLF line end.
+        size_t start = 0;
+        while (start < line.size() && static_cast<unsigned char>(line[start]) <= ' ') ++start;
+        std::string_view text(line);
+        text.remove_prefix(start);
+        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+        ApplyConfigLine(text);
+    }
+    std::fclose(file);
+}

@@ -3,9 +3,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "eval/eval.h"
+#include "host/config.h"
+#include "host/engine.h"
 #include "host/random.h"
 #include "position/board.h"
 #include "position/fen.h"
@@ -18,7 +21,7 @@
 
 namespace {
 
-constexpr int32_t DefaultBenchDepth = 7;
+constexpr int32_t DefaultBenchDepth = 6;
 constexpr uint64_t BenchSeed = 20260101;  // fixes the key table, and so the signature
 constexpr int32_t FixedDepthSeconds = 43200;
 
@@ -64,12 +67,14 @@ int BenchTool(int argc, char** argv) {
 
     int64_t totalNodes = 0;
     std::chrono::steady_clock::duration totalTime{};
+    std::clock_t cpuTime = 0;
     int number = 0;
     for (const char* fen : BenchPositions) {
         ++number;
         // Every position starts as in a fresh process: new evaluation caches too.
         FreeEval();
         CreateEval();
+        ReadConfigFile("tarnwick.ini");  // as the engine: its settings over the defaults
         InitTables();
         ClearHashTable();
         ClearSearchTables();
@@ -77,9 +82,11 @@ int BenchTool(int argc, char** argv) {
             std::fprintf(stderr, "bench: bad position %d: %s\n", number, fen);
             return 1;
         }
-        SetSideWeights(PersonalityWeights{});
+        SetSideWeights(Personality);
         const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
         Think(DepthLimit);
+        cpuTime += std::clock() - cpuStart;
         totalTime += std::chrono::steady_clock::now() - start;
         totalNodes += NodeCount;
         std::printf("position %2d  nodes %12lld  best %s  %s\n", number,
@@ -88,8 +95,12 @@ int BenchTool(int argc, char** argv) {
     const long long millis =
         std::chrono::duration_cast<std::chrono::milliseconds>(totalTime).count();
     const long long nps = totalNodes * 1000 / (millis > 0 ? millis : 1);
-    std::printf("total: %lld nodes, %lld ms, %lld nodes per second (depth %d)\n",
-                static_cast<long long>(totalNodes), millis, nps, depth);
+    // Processor time too: on a shared machine it shows the speed that waiting hides.
+    const long long cpuMillis = static_cast<long long>(cpuTime * 1000 / CLOCKS_PER_SEC);
+    const long long cpuNps = totalNodes * 1000 / (cpuMillis > 0 ? cpuMillis : 1);
+    std::printf("total: %lld nodes, %lld ms, %lld nodes per second (depth %d; cpu %lld ms, "
+                "%lld nps)\n",
+                static_cast<long long>(totalNodes), millis, nps, depth, cpuMillis, cpuNps);
     std::printf("%lld nodes %lld nps\n", static_cast<long long>(totalNodes), nps);
     std::fflush(stdout);
     FreeSearch();

@@ -1,0 +1,259 @@
+#include "entry_points.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "book/book.h"
+#include "book/pgn.h"
+#include "eval/eval.h"
+#include "host/config.h"
+#include "host/dispatch.h"
+#include "host/engine.h"
+#include "host/game.h"
+#include "position/board.h"
+#include "position/fen.h"
+#include "position/keys.h"
+#include "position/makemove.h"
+#include "position/movegen.h"
+#include "position/notation.h"
+#include "search/search.h"
+#include "search/ttable.h"
+
+// A failed check aborts, which both libFuzzer and the regression test report with the input.
+#define FUZZ_CHECK(cond)                                                                  \
+    do {                                                                                  \
+        if (!(cond)) {                                                                    \
+            std::fprintf(stderr, "fuzz check failed: %s (%s:%d)\n", #cond, __FILE__, __LINE__); \
+            std::abort();                                                                 \
+        }                                                                                 \
+    } while (0)
+
+namespace {
+
+constexpr int SearchDepth = 2;      // enough to run every part of the search, fast
+constexpr int MaxGamesPerInput = 50;
+constexpr int MaxPliesPerGame = 200;  // as the book builder reads at most
+constexpr int MaxBookPlies = 16;
+
+// The engine's objects, made once per process as start-up makes them.
+void StartEngineOnce() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    MakeKeyTable();
+    CreateEval();
+    CreateBook();
+    CreateSearch();
+    InitTables();
+    SetInitialPosition();
+}
+
+// A file of this process's own in the temporary folder, rewritten for every input.
+const std::string& ScratchFile() {
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / ("tarnwick-fuzz-" + std::to_string(getpid())))
+            .string();
+    return path;
+}
+
+void WriteScratch(const uint8_t* data, size_t size) {
+    std::FILE* file = std::fopen(ScratchFile().c_str(), "wb");
+    FUZZ_CHECK(file != nullptr);
+    if (size > 0) FUZZ_CHECK(std::fwrite(data, 1, size, file) == size);
+    std::fclose(file);
+}
+
+bool SideNotToMoveInCheck() {
+    GenerateCaptures();
+    return KingCaptured;
+}
+
+// A short fixed-depth search of the current position, as an engine move would run it.
+void SearchBriefly() {
+    DepthLimit = SearchDepth;
+    TimeLimit = 43200;
+    TimeMode = 1;
+    if (CountLegalMoves() == 0) return;
+    Think(SearchDepth);
+    FUZZ_CHECK(IsLegalGameMove(RootBest));
+}
+
+// Settings back to their defaults. Making the objects anew would be the plain way, but the
+// 32 MiB of evaluation caches make that slow for a fuzzer; so the defaults of everything
+// after the caches (accumulators and settings) are copied over, and the caches emptied.
+void RestoreDefaultSettings() {
+    static const TEval* const defaults = new TEval();
+    constexpr size_t settingsStart = offsetof(TEval, PawnCache) + sizeof(TEval::PawnCache);
+    std::memcpy(reinterpret_cast<char*>(Eval) + settingsStart,
+                reinterpret_cast<const char*>(defaults) + settingsStart, sizeof(TEval) - settingsStart);
+    std::memset(Eval->EvalCache, 0, sizeof Eval->EvalCache);
+    std::memset(Eval->PawnCache, 0, sizeof Eval->PawnCache);
+    FreeSearch();
+    CreateSearch();
+    Personality = PersonalityWeights{};
+}
+
+void NewGame() {
+    InitTables();
+    SetInitialPosition();
+    StopFlag = false;
+    QuitRequested = false;
+    SearchedMoveCount = 0;
+    ResetResignCount();
+    DepthLimit = SearchDepth;
+    TimeLimit = 43200;
+    TimeMode = 1;
+}
+
+}  // namespace
+
+void FuzzFen(const uint8_t* data, size_t size) {
+    StartEngineOnce();
+    const std::string_view fen(reinterpret_cast<const char*>(data), size);
+    if (!SetPositionFromFen(fen)) return;
+    FUZZ_CHECK(PositionIsSane());
+    FUZZ_CHECK(GamePly == 0);
+
+    // What the position writes back, it reads back the same.
+    const std::string written = PositionToFen();
+    FUZZ_CHECK(SetPositionFromFen(written));
+    FUZZ_CHECK(PositionToFen() == written);
+
+    // Every generated move is made and taken back exactly, and names itself.
+    const PositionBlock before = Pos;
+    GenerateMoves();
+    TMoveEntry moves[MaxMoves];
+    const int count = MoveCount;
+    std::copy(MoveList, MoveList + count, moves);
+    for (int i = 0; i < count; ++i) {
+        MakeMove(moves[i]);
+        FUZZ_CHECK(PositionIsSane());
+        GenerateMoves();
+        UnmakeMove();
+        FUZZ_CHECK(std::memcmp(&Pos, &before, sizeof Pos) == 0);
+        TMoveEntry named{};
+        TextToMove(MoveToText(moves[i]), named);
+        FUZZ_CHECK(named.From == moves[i].From && named.To == moves[i].To);
+    }
+    ComputeHashKey();
+    ComputePawnKey();
+    CountLegalMoves();
+    if (!SideNotToMoveInCheck()) {
+        Evaluate(false);
+        EvaluateUncached();
+    }
+}
+
+void FuzzKeyFile(const uint8_t* data, size_t size) {
+    StartEngineOnce();
+    WriteScratch(data, size);
+    LoadKeyTable(ScratchFile().c_str());
+    // Keys of a foreign file may be anything, negative included: every table slot they pick
+    // must still lie inside the table, in the caches and the transposition table alike.
+    NewGame();
+    for (const char* move : {"e2e4", "e7e5", "g1f3", "b8c6", "f1b5", "a7a6"}) {
+        FUZZ_CHECK(OpponentMove(move));
+        const int32_t key = ComputeHashKey();
+        FUZZ_CHECK(HashIndex(key) >= 0 && HashIndex(key) < HashTableSize);
+        FUZZ_CHECK(HashIndex(ComputePawnKey()) >= 0 && HashIndex(ComputePawnKey()) < HashTableSize);
+        Evaluate(true);
+    }
+    SearchBriefly();
+}
+
+void FuzzConfig(const uint8_t* data, size_t size) {
+    StartEngineOnce();
+    // Each input starts from the defaults, as a fresh engine would.
+    RestoreDefaultSettings();
+    const std::string mainBook = Book->MAIN_BOOK_NAME, guideBook = Book->GUIDE_BOOK_NAME;
+
+    WriteScratch(data, size);
+    ReadConfigFile(ScratchFile().c_str());
+
+    // Whatever the file set, evaluation and search must stay defined.
+    NewGame();
+    SetSideWeights(Personality);
+    for (const char* move : {"e2e4", "d7d5", "e4d5", "d8d5", "b1c3"}) {
+        FUZZ_CHECK(OpponentMove(move));
+        Evaluate(false);
+    }
+    SearchBriefly();
+    Book->MAIN_BOOK_NAME = mainBook;
+    Book->GUIDE_BOOK_NAME = guideBook;
+}
+
+void FuzzBook(const uint8_t* data, size_t size) {
+    StartEngineOnce();
+    WriteScratch(data, size);
+    Book->MAIN_BOOK_NAME = Book->GUIDE_BOOK_NAME = ScratchFile();
+    LoadBooks();
+    NewGame();
+    // Follow the book as far as it leads: every move it gives must be legal.
+    for (int ply = 0; ply < MaxBookPlies; ++ply) {
+        if (!ChooseBookMove()) break;
+        FUZZ_CHECK(IsLegalGameMove(RootBest));
+        MakeMove(RootBest);
+        AfterGameMove(RootBest);
+        FUZZ_CHECK(PositionIsSane());
+    }
+    Book->CurrentBook = MainBookIndex;
+    ProbeBook();
+}
+
+void FuzzPgn(const uint8_t* data, size_t size) {
+    StartEngineOnce();
+    WriteScratch(data, size);
+    std::FILE* file = std::fopen(ScratchFile().c_str(), "rb");
+    FUZZ_CHECK(file != nullptr);
+    PgnReader reader(file);
+    PgnGame game;
+    // As the book builder reads them: a malformed game is skipped, the others replayed.
+    for (int games = 0; games < MaxGamesPerInput && reader.Next(game); ++games) {
+        if (!game.Error.empty()) continue;
+        if (game.Fen.empty()) {
+            NewGame();
+        } else if (!SetPositionFromFen(game.Fen)) {
+            continue;
+        }
+        const int plies = std::min<int>(static_cast<int>(game.Moves.size()), MaxPliesPerGame);
+        for (int i = 0; i < plies; ++i) {
+            TMoveEntry move{};
+            std::string error;
+            if (!SanToMove(game.Moves[i].San, move, error)) break;
+            FUZZ_CHECK(IsLegalGameMove(move));
+            MakeMove(move);
+            FUZZ_CHECK(PositionIsSane());
+        }
+    }
+    std::fclose(file);
+}
+
+void FuzzProtocol(const uint8_t* data, size_t size) {
+    StartEngineOnce();
+    NewGame();
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    // Lines as the reader cuts them: at each line feed, everything else kept; a last line
+    // without its line feed never arrives.
+    for (size_t end; (end = input.find('\n')) != std::string_view::npos;
+         input.remove_prefix(end + 1)) {
+        const std::string_view line = input.substr(0, end);
+        if (line.find("stest") != std::string_view::npos) continue;  // ten million generator calls
+        DispatchLine(line);
+        if (QuitRequested) break;
+        // A deeper search would only make the run slow; the first iterations always finish,
+        // so no time setting can cut them short.
+        DepthLimit = std::min<int32_t>(DepthLimit, SearchDepth);
+        FUZZ_CHECK(PositionIsSane());
+        FUZZ_CHECK(GamePly >= 0 && GamePly <= MaxGamePly);
+        FUZZ_CHECK(!SideNotToMoveInCheck());  // no illegal move was played, by either side
+    }
+    QuitRequested = false;
+}

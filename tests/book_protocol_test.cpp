@@ -1,0 +1,90 @@
+// The engine plays from books that the book tool built, and loads the files tarnwick.ini
+// names instead of the default ones.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine_process.h"
+
+using engine_test::EngineProcess;
+using engine_test::TempDir;
+
+namespace {
+
+void WriteFile(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// "tarnwick book build OUT PGN" in `dir`; true when it succeeded.
+bool BuildBook(const TempDir& dir, const std::string& out, const std::string& pgn) {
+    const std::string command = "cd '" + dir.Path().string() + "' && '" TARNWICK_BINARY
+                                "' book build " + out + " " + pgn + " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The engine's reply to the lines, as the text after "move ".
+std::string EngineReply(const TempDir& dir, std::initializer_list<const char*> lines) {
+    EngineProcess engine(dir.Path());
+    for (const char* line : lines) engine.Send(line);
+    const auto move = engine.ReadLineStartingWith("move ");
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitExit(), 0);
+    return move ? move->substr(5) : "";
+}
+
+}  // namespace
+
+TEST(BookProtocol, EnginePlaysFromBuiltBooksAndHonoursTheBookNamesOfTheIni) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.Path() / "books");
+    // Moves that no search would choose, so that only the book explains them.
+    WriteFile(dir.Path() / "main.pgn",
+              "1. g4 *\n\n"
+              "[SetUp \"1\"]\n"
+              "[FEN \"rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1\"]\n"
+              "1... h5 *\n");
+    WriteFile(dir.Path() / "guide.pgn", "[Result \"1-0\"]\n1. h4 {guide} a5 1-0\n");
+    WriteFile(dir.Path() / "other.pgn", "1. b4 *\n");
+    ASSERT_TRUE(BuildBook(dir, "books/MainBook.twk", "main.pgn"));
+
+    // Main book only, for either colour.
+    EXPECT_EQ(EngineReply(dir, {"new", "go"}), "g2g4");
+    EXPECT_EQ(EngineReply(dir, {"new", "e2e4"}), "h7h5");
+
+    // The guide book is asked first; the main book where it has nothing.
+    ASSERT_TRUE(BuildBook(dir, "books/GuideBook.twk", "guide.pgn"));
+    EXPECT_EQ(EngineReply(dir, {"new", "go"}), "h2h4");
+    EXPECT_EQ(EngineReply(dir, {"new", "e2e4"}), "h7h5");
+
+    // tarnwick.ini names other files: the default ones are not read.
+    ASSERT_TRUE(BuildBook(dir, "books/Other.twk", "other.pgn"));
+    WriteFile(dir.Path() / "tarnwick.ini",
+              "MAIN_BOOK_NAME <books/Other.twk>\nGUIDE_BOOK_NAME <books/none.twk>\n");
+    EXPECT_EQ(EngineReply(dir, {"new", "go"}), "b2b4");
+}
+
+TEST(BookProtocol, NoBookAfterSixSearchedMovesEvenInANewGame) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.Path() / "books");
+    WriteFile(dir.Path() / "main.pgn", "1. g4 *\n");
+    ASSERT_TRUE(BuildBook(dir, "books/MainBook.twk", "main.pgn"));
+
+    EngineProcess engine(dir.Path());
+    engine.Send("sd 1");
+    auto reply = [&](std::initializer_list<const char*> lines) {
+        for (const char* line : lines) engine.Send(line);
+        const auto move = engine.ReadLineStartingWith("move ");
+        return move ? move->substr(5) : "";
+    };
+    // 1. a3 is not in the book: each answer is a searched move.
+    for (int game = 0; game < 5; ++game) reply({"new", "a2a3"});
+    EXPECT_EQ(reply({"new", "go"}), "g2g4");  // five searched moves: the book still plays
+    reply({"new", "a2a3"});                   // the sixth
+    EXPECT_NE(reply({"new", "go"}), "g2g4");  // a depth-1 search never picks 1. g4
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitExit(), 0);
+}
