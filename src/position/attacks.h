@@ -8,7 +8,7 @@ inline bool IsEmpty(int square) { return OnBoard(square) && Pos.Board[square] ==
 inline bool PieceAt(int colour, int kind, int square) {
     if (!OnBoard(square)) return false;
     const PieceEntry& e = Pos.PieceList[Pos.Board[square] + 16];
-    return e.Colour == colour && e.Kind == kind;
+    return e.Kind == kind && e.Colour == colour;  // kind first: it rejects empty squares too
 }
 inline int FileOf(int square) { return square % 16; }
 inline int RankOf(int square) { return square / 16; }
