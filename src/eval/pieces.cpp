@@ -51,32 +51,31 @@ int64_t SliderMobility(int s, int d1, int d2, int d3, int d4) {
 }
 
 bool KnightActivity(int s, int colour) {
-    TEval& e = *Eval;
+    const TEval& e = *Eval;
     const int enemy = colour ^ 1;
     const int king = EnemyKingSquare(colour);
     // White's knights test the zone above the Black king, Black's the zone below White's.
     const auto& zone = colour ? e.KingZoneAbove : e.KingZoneBelow;
     // An enemy pawn attacks t from t + 15 and t + 17 (White's view).
     const int pawnRank = colour ? 16 : -16;
-    int64_t& attackSum = colour ? e.WhiteAttackSum : e.BlackAttackSum;
+    // Summed here and added once: the stores through Eval would not stay in registers.
     int safe = 0;
-    bool hit = false;
+    int zoneHits = 0;
     for (int offset : KnightOffsets) {
         const int t = s + offset;
         if (!OnBoard(t)) continue;
         const int8_t there = Pos.Board[t];
         const bool enemyOrEmpty = there == 0 || (colour ? there < 0 : there > 0);
-        if (enemyOrEmpty && !PawnOn(enemy, t + pawnRank - 1) && !PawnOn(enemy, t + pawnRank + 1)) {
-            Mobility(colour) += e.KNIGHT_MOB_UNIT;
+        if (enemyOrEmpty && !PawnOn(enemy, t + pawnRank - 1) && !PawnOn(enemy, t + pawnRank + 1))
             ++safe;
-        }
-        if (zone[t][king]) {
-            hit = true;
-            attackSum += e.N_ATTACKS_K;
-        }
+        if (zone[t][king]) ++zoneHits;
     }
-    if (safe == 0) Mobility(colour) += e.MOB_ZERO;
-    if (safe == 1) Mobility(colour) += e.MOB_ONE;
+    int64_t& mobility = Mobility(colour);
+    mobility += safe * int64_t{e.KNIGHT_MOB_UNIT};
+    if (safe == 0) mobility += e.MOB_ZERO;
+    if (safe == 1) mobility += e.MOB_ONE;
+    (colour ? Eval->WhiteAttackSum : Eval->BlackAttackSum) += zoneHits * int64_t{e.N_ATTACKS_K};
+    const bool hit = zoneHits > 0;
     return hit;
 }
 
