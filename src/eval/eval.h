@@ -35,6 +35,9 @@ static_assert(sizeof(CacheEntry) == 8);
 // SCALE_MATERIAL). The configuration reader assigns them after CreateEval; nothing else
 // writes them. Positive values are bonuses, negative ones penalties, for the side that
 // has the feature.
+constexpr uint8_t ZoneRaysDiagonal = 1;
+constexpr uint8_t ZoneRaysOrthogonal = 2;
+
 struct TEval {
     // Geometry: 7 - file distance - rank distance, for every pair of indexes 0..127.
     int32_t Closeness[128][128];
@@ -42,6 +45,11 @@ struct TEval {
     // (KingZoneAbove) or below (KingZoneBelow) k.
     uint8_t KingZoneAbove[128][128];
     uint8_t KingZoneBelow[128][128];
+    // [s][k]: which ray families from s could reach the zone of k on an empty board
+    // (ZoneRaysDiagonal, ZoneRaysOrthogonal). A zone test whose rays cannot reach the zone
+    // is false whatever stands on the board, and is skipped.
+    uint8_t ZoneRaysAbove[128][128];
+    uint8_t ZoneRaysBelow[128][128];
 
     CacheEntry EvalCache[HashTableSize];  // whole evaluation, by HashIndex(HashKey)
     CacheEntry PawnCache[HashTableSize];  // pawn structure, by HashIndex(PawnKey)

@@ -26,9 +26,20 @@ bool AttackRay(int s, int d, int king, int32_t weight, int colour) {
     return hit;
 }
 
+namespace {
+
+// The ray families from s that could reach the zone of the enemy king at k at all.
+inline uint8_t ZoneRays(int s, int k, int colour) {
+    const TEval& e = *Eval;
+    return colour ? e.ZoneRaysBelow[s][k] : e.ZoneRaysAbove[s][k];
+}
+
+}  // namespace
+
 // Each zone test stops after the first ray that reaches the zone.
 bool BishopZoneTest(int s, int colour) {
     const int k = EnemyKingSquare(colour);
+    if (!(ZoneRays(s, k, colour) & ZoneRaysDiagonal)) return false;
     const int32_t w = Eval->B_ATTACKS_K;
     if (colour == White)
         return AttackRay(s, 17, k, w, colour) || AttackRay(s, 15, k, w, colour) ||
@@ -41,6 +52,7 @@ bool BishopZoneTest(int s, int colour) {
 // rank is; the two gates are independent. Same ray order for both colours.
 bool RookZoneTest(int s, int colour) {
     const int k = EnemyKingSquare(colour);
+    if (!(ZoneRays(s, k, colour) & ZoneRaysOrthogonal)) return false;
     const int32_t w = Eval->R_ATTACKS_K;
     if (FilesNear(s, k) && (AttackRay(s, 16, k, w, colour) || AttackRay(s, -16, k, w, colour)))
         return true;
@@ -49,6 +61,7 @@ bool RookZoneTest(int s, int colour) {
 
 bool QueenZoneTest(int s, int colour) {
     const int k = EnemyKingSquare(colour);
+    if (ZoneRays(s, k, colour) == 0) return false;
     const int32_t w = Eval->Q_ATTACKS_K;
     if (FilesNear(s, k) && (AttackRay(s, 16, k, w, colour) || AttackRay(s, -16, k, w, colour)))
         return true;

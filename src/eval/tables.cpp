@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "eval/eval.h"
+#include "position/attacks.h"
 
 namespace {
 
@@ -156,5 +157,20 @@ void FillGeometry(TEval& eval) {
                                    d == -16 || d == 17 || d == -17;
             eval.KingZoneAbove[a][b] = neighbour || d == 31 || d == 32 || d == 33;
             eval.KingZoneBelow[a][b] = neighbour || d == -31 || d == -32 || d == -33;
+        }
+    // The rays walk as the zone tests walk them, through every piece.
+    for (int s = 0; s < 128; ++s)
+        for (int k = 0; k < 128; ++k) {
+            uint8_t above = 0, below = 0;
+            for (int i = 0; i < 8; ++i) {
+                const int d = i < 4 ? RookDirections[i] : BishopDirections[i - 4];
+                const uint8_t family = i < 4 ? ZoneRaysOrthogonal : ZoneRaysDiagonal;
+                for (int t = s + d; OnBoard(t); t += d) {
+                    if (eval.KingZoneAbove[t][k]) above |= family;
+                    if (eval.KingZoneBelow[t][k]) below |= family;
+                }
+            }
+            eval.ZoneRaysAbove[s][k] = above;
+            eval.ZoneRaysBelow[s][k] = below;
         }
 }
