@@ -66,6 +66,12 @@ inline void AddPromotions(int from, int to, uint8_t kind) {
     AddPromotion(from, to, Bishop, kind);
 }
 
+// An occupied square holds an enemy of `colour` when its piece number has the other sign
+// (White's numbers are positive); no look-up in the piece list.
+inline bool HoldsEnemy(int colour, int square) {
+    return colour == White ? Pos.Board[square] < 0 : Pos.Board[square] > 0;
+}
+
 void AddLeaperMoves(int square, const int (&steps)[8]) {
     const int colour = PieceColourAt(square);
     for (int step : steps) {
@@ -73,7 +79,7 @@ void AddLeaperMoves(int square, const int (&steps)[8]) {
         if (to & OffBoard) continue;
         if (Pos.Board[to] == 0)
             AddQuietMove(square, to, MoveNormal);
-        else if (PieceColourAt(to) != colour)
+        else if (HoldsEnemy(colour, to))
             AddCapture(square, to);
     }
 }
@@ -83,7 +89,7 @@ void AddLeaperCaptures(int square, const int (&steps)[8]) {
     for (int step : steps) {
         const int to = square + step;
         if (to & OffBoard) continue;
-        if (Pos.Board[to] != 0 && PieceColourAt(to) != colour) AddCapture(square, to);
+        if (Pos.Board[to] != 0 && HoldsEnemy(colour, to)) AddCapture(square, to);
     }
 }
 
@@ -94,7 +100,7 @@ void AddSliderMoves(int square, int direction) {
             AddQuietMove(square, to, MoveNormal);
             continue;
         }
-        if (PieceColourAt(to) != colour) AddCapture(square, to);
+        if (HoldsEnemy(colour, to)) AddCapture(square, to);
         break;
     }
 }
@@ -103,7 +109,7 @@ void AddSliderCaptures(int square, int direction) {
     const int colour = PieceColourAt(square);
     for (int to = square + direction; !(to & OffBoard); to += direction) {
         if (Pos.Board[to] == 0) continue;
-        if (PieceColourAt(to) != colour) AddCapture(square, to);
+        if (HoldsEnemy(colour, to)) AddCapture(square, to);
         break;
     }
 }
