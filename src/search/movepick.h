@@ -14,8 +14,12 @@
 // earliest in the list wins. The skipped moves shift up one slot, so their order is kept.
 inline void PickNextMove(TMoveEntry* list, int i, int count) {
     int best = i;
+    int32_t bestScore = list[i].Score;  // kept in a register, not read back from the list
     for (int j = i + 1; j < count; ++j)
-        if (list[j].Score > list[best].Score) best = j;
+        if (list[j].Score > bestScore) {
+            best = j;
+            bestScore = list[j].Score;
+        }
     if (best == i) return;
     const TMoveEntry chosen = list[best];
     std::memmove(list + i + 1, list + i, (best - i) * sizeof(TMoveEntry));
