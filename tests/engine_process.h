@@ -106,7 +106,8 @@ class EngineProcess {
     void Send(std::string_view line) { SendRaw(std::string(line) + "\n"); }
 
     void SendRaw(std::string_view bytes) {
-        const auto deadline = Clock::now() + std::chrono::milliseconds(DefaultTimeoutMs);
+        // Long: the engine takes a huge line in byte by byte. Short lines fit the pipe at once.
+        const auto deadline = Clock::now() + std::chrono::milliseconds(4 * DefaultTimeoutMs);
         while (!bytes.empty()) {
             if (in_ < 0 || Clock::now() > deadline) {
                 ADD_FAILURE() << "could not write to the engine";
@@ -181,10 +182,10 @@ class EngineProcess {
 
     // Everything the engine sent up to the echo of a marker line: as the engine handles one
     // line at a time, all output caused by earlier lines comes before that echo.
-    std::vector<std::string> Sync() {
+    std::vector<std::string> Sync(int timeoutMs = DefaultTimeoutMs) {
         const std::string marker = "ping " + std::to_string(++syncCount_);
         Send(marker);
-        auto lines = ReadUntil([&](const std::string& l) { return l == marker; });
+        auto lines = ReadUntil([&](const std::string& l) { return l == marker; }, timeoutMs);
         if (!lines.empty() && lines.back() == marker) lines.pop_back();
         return lines;
     }

@@ -1,6 +1,6 @@
 // The diagnostic commands and the commands that need no search: list, stest, undo, new.
 #include <algorithm>
-#include <regex>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -56,7 +56,16 @@ TEST(ProtocolDispatch, SpeedTestPrintsItsTwoLines) {
         std::find(lines.begin(), lines.end(), " Testing move generation speed, please wait... \r");
     ASSERT_NE(header, lines.end());
     ASSERT_EQ(2, lines.end() - header);
-    EXPECT_TRUE(std::regex_match(header[1], std::regex("[0-9]{2,}:[0-5][0-9]\r"))) << header[1];
+    // Minutes of at least two digits, a colon, two digits of seconds, CR.
+    const std::string& time = header[1];
+    const size_t colon = time.find(':');
+    ASSERT_NE(std::string::npos, colon) << time;
+    EXPECT_GE(colon, 2u);
+    EXPECT_EQ(colon + 4, time.size());
+    EXPECT_TRUE(std::all_of(time.begin(), time.begin() + colon, ::isdigit)) << time;
+    EXPECT_TRUE(time[colon + 1] >= '0' && time[colon + 1] <= '5' && ::isdigit(time[colon + 2]))
+        << time;
+    EXPECT_EQ('\r', time.back());
     // The position is unchanged.
     EXPECT_EQ(InitialMoves, ListedMoves(engine));
 }

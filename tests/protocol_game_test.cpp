@@ -1,9 +1,11 @@
 // Whole games and the game cycle through the protocol: legal moves under each time control,
 // thinking lines, stop/go, results when no move is left, resigning, very long games.
 #include <algorithm>
+#include <cctype>
 #include <random>
-#include <regex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine_process.h"
@@ -15,16 +17,43 @@ using engine_test::TempDir;
 
 namespace {
 
-// depth, score, centiseconds (whole seconds), nodes, then the pv: moves each followed by a
-// blank, possibly closed by a marker.
-const std::regex ThinkingLine(
-    R"(([0-9]+) (-?[0-9]+) (0|[1-9][0-9]*00) ([0-9]+) ((?:[a-h][1-8][a-h][1-8] )*)(\[rep\] |\[hash\] |\[hash\])?)");
-
 struct Thinking {
     int depth;
     int score;
     std::string pv;
 };
+
+bool IsDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsSquare(std::string_view text) {
+    return text.size() == 2 && text[0] >= 'a' && text[0] <= 'h' && text[1] >= '1' && text[1] <= '8';
+}
+
+// A thinking line: depth, score, centiseconds (whole seconds), nodes, each followed by a
+// blank, then the pv: moves each followed by a blank, possibly closed by a marker.
+std::optional<Thinking> ParseThinking(std::string_view line) {
+    std::string_view fields[4];
+    for (std::string_view& field : fields) {
+        const size_t blank = line.find(' ');
+        if (blank == std::string_view::npos) return std::nullopt;
+        field = line.substr(0, blank);
+        line.remove_prefix(blank + 1);
+    }
+    const std::string_view score = fields[1].substr(fields[1].starts_with('-') ? 1 : 0);
+    const std::string_view time = fields[2];
+    if (!IsDigits(fields[0]) || !IsDigits(score) || !IsDigits(fields[3]) || !IsDigits(time) ||
+        (time != "0" && (time.size() < 3 || !time.ends_with("00") || time[0] == '0')))
+        return std::nullopt;
+    const std::string pv(line);
+    while (line.size() >= 5 && IsSquare(line.substr(0, 2)) && IsSquare(line.substr(2, 2)) &&
+           line[4] == ' ')
+        line.remove_prefix(5);
+    if (!line.empty() && line != "[rep] " && line != "[hash] " && line != "[hash]")
+        return std::nullopt;
+    return Thinking{std::stoi(std::string(fields[0])), std::stoi(std::string(fields[1])), pv};
+}
 
 // One engine reply: the thinking lines and other lines before the move, and the move.
 struct Reply {
@@ -39,9 +68,8 @@ Reply ReadReply(EngineProcess& engine) {
     auto line = engine.ReadLineStartingWith("move ", &before);
     if (line) reply.move = line->substr(5);
     for (const std::string& l : before) {
-        std::smatch m;
-        if (std::regex_match(l, m, ThinkingLine))
-            reply.thinking.push_back({std::stoi(m[1]), std::stoi(m[2]), m[5]});
+        if (auto thinking = ParseThinking(l))
+            reply.thinking.push_back(*thinking);
         else
             reply.other.push_back(l);
     }
@@ -89,6 +117,10 @@ TEST(ProtocolGame, DepthThreeGameWithLegalMovesAndWellFormedThinking) {
     const auto replies = PlayGame(engine, board, 120, 7);
     for (const Reply& reply : replies) {
         ASSERT_FALSE(reply.thinking.empty()) << "no thinking line before " << reply.move;
+        for (const std::string& line : reply.other)
+            EXPECT_TRUE(line.empty() || !std::isdigit(static_cast<unsigned char>(line[0])) ||
+                        StartsWith(line, "1/2-1/2"))
+                << "malformed thinking line: " << line;
         // Fixed depth: iterations 1 to 3 and no final line beyond them.
         EXPECT_EQ(3, MaxDepth(reply));
         // The move played is the first of the last line's principal variation.

@@ -107,7 +107,8 @@ TEST(ProtocolStartup, SurvivesHugeLinesAndControlBytes) {
     engine.Send(std::string("\0\x01\x1b[2J\x7f\xff\xfe\r", 10));
     engine.Send(std::string("e2\0e4", 5));
     engine.Send("list");
-    const auto lines = engine.Sync();
+    // The reader takes the line in byte by byte: slow under the sanitizers.
+    const auto lines = engine.Sync(480'000);
     EXPECT_NE(std::find(lines.begin(), lines.end(), huge), lines.end()) << "huge line echoed";
     // The NUL line is no move: the listing still shows White's twenty moves.
     const auto listing = std::find(lines.begin(), lines.end(), " List of generated moves: \r");

@@ -146,6 +146,12 @@ TEST(SearchNode, KillersTakeQuietMovesAndLowPawnCaptures) {
     EXPECT_EQ(d1, KillerAt(1).To1);
     EXPECT_EQ(d1, KillerAt(1).To2);
     EXPECT_EQ(1, HistoryTable[e1][d1]);  // depth 1: 1 x 1
+
+    SetUpSearch(fen);  // a history score at its largest stays there
+    HistoryTable[e1][d1] = INT32_MAX;
+    Search->ScoutSearch(3, StartScore, StartScore + 1, 0, false);
+    EXPECT_EQ(INT32_MAX, HistoryTable[e1][d1]);
+    EXPECT_EQ(d1, KillerAt(3).To1);
 }
 
 TEST(SearchNode, FullStacksMakeLeaves) {

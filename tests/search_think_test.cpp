@@ -54,8 +54,8 @@ TEST(SearchThink, ResignRule) {
     LastScore = -901;
     EXPECT_FALSE(Search->ResignRuleFires(-501));
     EXPECT_FALSE(Search->ResignRuleFires(-501));
-    EXPECT_TRUE(Search->ResignRuleFires(-501));  // the third search in a row
-    EXPECT_TRUE(Search->ResignRuleFires(-501));  // and every further one
+    EXPECT_TRUE(Search->ResignRuleFires(-501));   // the third search in a row
+    EXPECT_TRUE(Search->ResignRuleFires(-501));   // and every further one
     EXPECT_FALSE(Search->ResignRuleFires(-500));  // the board was not bad enough
     EXPECT_EQ(0, ResignCount);
     LastScore = -900;

@@ -50,10 +50,9 @@ TEST(SearchTime, ParseLevel) {
 }
 
 TEST(SearchTime, UnreadableLevelLinesChangeNothing) {
-    for (const char* line :
-         {"level", "level ", "level 40", "level 0 5", "level 0 abc 1", "level 40 x 0",
-          "level 0 5 1-2", "level 40 99999999999 0", "level -3 5 0", "level 0 5 x",
-          "level 0 -1:30 0", "level 99999 5 0"}) {
+    for (const char* line : {"level", "level ", "level 40", "level 0 5", "level 0 abc 1",
+                             "level 40 x 0", "level 0 5 1-2", "level 40 99999999999 0",
+                             "level -3 5 0", "level 0 5 x", "level 0 -1:30 0", "level 99999 5 0"}) {
         ResetTimeControl();
         ParseLevel(line);
         EXPECT_EQ(2, TimeMode) << line;

@@ -51,9 +51,10 @@ void ClearSearchTables() {
 
 bool IsRepetition(int32_t key) {
     // One earlier occurrence is enough; entry 0, the game's first position, never counts.
-    for (int ply = GamePly - 1; ply >= 1; --ply)
-        if (KeyHistory[ply] == key) return true;
-    return false;
+    // No early exit: the plain loop vectorises, and repetitions are rare.
+    bool found = false;
+    for (int ply = 1; ply < GamePly; ++ply) found |= KeyHistory[ply] == key;
+    return found;
 }
 
 int32_t TSearch::SearchNode(bool pv, int32_t depth, int32_t alpha, int32_t beta, int32_t horizon,

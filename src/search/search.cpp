@@ -89,7 +89,8 @@ std::string_view NumberRun(std::string_view line, size_t start, bool allowSecond
 }  // namespace
 
 int32_t ElapsedWholeSeconds(int64_t from, int64_t to) {
-    const uint64_t millis = to >= from ? uint64_t(to) - uint64_t(from) : uint64_t(from) - uint64_t(to);
+    const uint64_t millis =
+        to >= from ? uint64_t(to) - uint64_t(from) : uint64_t(from) - uint64_t(to);
     return static_cast<int32_t>(std::min<uint64_t>(millis / 1000, INT32_MAX));
 }
 

@@ -17,11 +17,11 @@ constexpr int32_t MinTableDepth = -128;
 constexpr int32_t MaxTableDepth = 127;
 
 // Scores, from the side to move's point of view.
-constexpr int32_t StartScore = -30000;  // a node's initial best; no moves; stopped on time
-constexpr int32_t FullWindow = 30001;   // the full window is -FullWindow..FullWindow
-constexpr int32_t KingCaptureScore = 10000;          // + depth: the last move was illegal
-constexpr int32_t QuiesceKingCaptureScore = 9900;    // the same, found by Quiesce
-constexpr int32_t LostScore = -9000;    // below: illegal or mated; asks the stalemate test
+constexpr int32_t StartScore = -30000;       // a node's initial best; no moves; stopped on time
+constexpr int32_t FullWindow = 30001;        // the full window is -FullWindow..FullWindow
+constexpr int32_t KingCaptureScore = 10000;  // + depth: the last move was illegal
+constexpr int32_t QuiesceKingCaptureScore = 9900;  // the same, found by Quiesce
+constexpr int32_t LostScore = -9000;  // below: illegal or mated; asks the stalemate test
 
 // Plies of the position stacks kept free for a search; Think drops the oldest game plies
 // when a long game leaves fewer.
@@ -61,8 +61,7 @@ struct TSearch {
     // The full-width node, on the principal variation (pv) or as a null-window scout.
     int32_t SearchNode(bool pv, int32_t depth, int32_t alpha, int32_t beta, int32_t horizon,
                        bool afterNull);
-    int32_t PvSearch(int32_t depth, int32_t alpha, int32_t beta, int32_t horizon,
-                     bool afterNull) {
+    int32_t PvSearch(int32_t depth, int32_t alpha, int32_t beta, int32_t horizon, bool afterNull) {
         return SearchNode(true, depth, alpha, beta, horizon, afterNull);
     }
     int32_t ScoutSearch(int32_t depth, int32_t alpha, int32_t beta, int32_t horizon,
@@ -78,19 +77,19 @@ struct TSearch {
 extern TSearch* Search;  // made by CreateSearch, before tarnwick.ini is read
 
 // Time control, kept until the next "sd", "st" or "level". Times are whole seconds.
-extern uint8_t TimeMode;          // 0 fixed time, 1 fixed depth, 2 and 3 the two "level" forms
-extern int32_t DepthLimit;        // maximum iteration depth
-extern int32_t TimeLimit;         // seconds for one engine move
-extern int32_t TimeLeft;          // seconds on the engine's clock (modes 2, 3)
-extern int32_t MovesToGo;         // divisor of the allocation
-extern int32_t Increment;         // seconds added per move (mode 2)
-extern int32_t MovesLeft;         // moves left in the period (mode 3)
-extern int32_t MovesPerPeriod;    // mode 3
-extern int32_t PeriodTime;        // mode 3
-extern int64_t StartTime;         // clock readings (milliseconds of a monotonic clock);
-extern int64_t ClockNow;          // "stest" writes them too
-extern int32_t ElapsedSeconds;    // recorded at each new best root move and each iteration
-extern int32_t LastSearchSeconds; // ElapsedSeconds after the last iteration of the last search
+extern uint8_t TimeMode;           // 0 fixed time, 1 fixed depth, 2 and 3 the two "level" forms
+extern int32_t DepthLimit;         // maximum iteration depth
+extern int32_t TimeLimit;          // seconds for one engine move
+extern int32_t TimeLeft;           // seconds on the engine's clock (modes 2, 3)
+extern int32_t MovesToGo;          // divisor of the allocation
+extern int32_t Increment;          // seconds added per move (mode 2)
+extern int32_t MovesLeft;          // moves left in the period (mode 3)
+extern int32_t MovesPerPeriod;     // mode 3
+extern int32_t PeriodTime;         // mode 3
+extern int64_t StartTime;          // clock readings (milliseconds of a monotonic clock);
+extern int64_t ClockNow;           // "stest" writes them too
+extern int32_t ElapsedSeconds;     // recorded at each new best root move and each iteration
+extern int32_t LastSearchSeconds;  // ElapsedSeconds after the last iteration of the last search
 
 // Whole seconds between two clock readings, truncated (held to the 32-bit range).
 int32_t ElapsedWholeSeconds(int64_t from, int64_t to);

@@ -16,12 +16,15 @@ int32_t ResignCount = 0;
 
 namespace {
 
-constexpr int32_t FirstTimedIteration = 6;  // deeper iterations need 80 % of the time left
+constexpr int32_t FirstTimedIteration = 6;  // from here on, under "level", an iteration starts
+                                            // only while at most 80 % of the time is used
 constexpr int32_t SingleMoveDepth = 3;      // with one legal move the search stops here
 
 // Window bounds stay inside the table's 16-bit scores, whatever ASPIRATION_WINDOW says.
 constexpr int64_t WindowLimit = 32767;
-int32_t WindowBound(int64_t v) { return static_cast<int32_t>(std::clamp(v, -WindowLimit, WindowLimit)); }
+int32_t WindowBound(int64_t v) {
+    return static_cast<int32_t>(std::clamp(v, -WindowLimit, WindowLimit));
+}
 
 // A long game drops its oldest plies so that the search has room on the position stacks.
 void KeepSearchRoom() {

@@ -98,9 +98,10 @@ int BenchTool(int argc, char** argv) {
     // Processor time too: on a shared machine it shows the speed that waiting hides.
     const long long cpuMillis = static_cast<long long>(cpuTime * 1000 / CLOCKS_PER_SEC);
     const long long cpuNps = totalNodes * 1000 / (cpuMillis > 0 ? cpuMillis : 1);
-    std::printf("total: %lld nodes, %lld ms, %lld nodes per second (depth %d; cpu %lld ms, "
-                "%lld nps)\n",
-                static_cast<long long>(totalNodes), millis, nps, depth, cpuMillis, cpuNps);
+    std::printf(
+        "total: %lld nodes, %lld ms, %lld nodes per second (depth %d; cpu %lld ms, "
+        "%lld nps)\n",
+        static_cast<long long>(totalNodes), millis, nps, depth, cpuMillis, cpuNps);
     std::printf("%lld nodes %lld nps\n", static_cast<long long>(totalNodes), nps);
     std::fflush(stdout);
     FreeSearch();
