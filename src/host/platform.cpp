@@ -27,16 +27,25 @@ void IgnoreBrokenPipeSignal() {
 }
 
 int ReadStdinByte() {
-    unsigned char c;
+    // One system call per chunk, not per byte. Only the reader thread calls this, and it
+    // asks for a byte only while assembling a line, so bytes read ahead sit here unlogged
+    // and unechoed until the previous line has been dispatched, exactly as unread input.
+    static unsigned char buffer[1 << 16];
+    static size_t next = 0, filled = 0;
+    if (next == filled) {
 #ifdef _WIN32
-    const int n = _read(0, &c, 1);
+        const int n = _read(0, buffer, sizeof buffer);
 #else
-    ssize_t n;
-    do {
-        n = read(0, &c, 1);
-    } while (n < 0 && errno == EINTR);
+        ssize_t n;
+        do {
+            n = read(0, buffer, sizeof buffer);
+        } while (n < 0 && errno == EINTR);
 #endif
-    return n == 1 ? c : -1;
+        if (n <= 0) return -1;
+        next = 0;
+        filled = static_cast<size_t>(n);
+    }
+    return buffer[next++];
 }
 
 void PrepareStandardStreams() {
