@@ -113,6 +113,35 @@ void NewGame() {
     TimeMode = 1;
 }
 
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
+// A line that sets the depth or time and also plays a move ("e2e4 st 999") searches under
+// its own new limits before the harness can cap them: a long search, no fault. So the raw
+// line goes through the number and level readers here, and the dispatcher gets it with the
+// digits of its limits turned to zeros (past the first four characters when these name a
+// move): zero time still runs the first iterations, zero depth still one.
+std::string TameLimits(std::string_view line) {
+    std::string tamed(line);
+    if (!Contains(line, "sd ") && !Contains(line, "st ") && !Contains(line, "level ")) return tamed;
+    NumberTokenValue(FirstNumber(line));
+    if (Contains(line, "level ")) {
+        ParseLevel(line);
+        AllocateTime();
+        DepthLimit = std::min<int32_t>(DepthLimit, SearchDepth);  // for a "go" on this line
+    }
+    size_t from = 0;
+    if (line.size() >= 4) {
+        TMoveEntry move{};
+        TextToMove(line, move);
+        if (move.From != NoSquare) from = 4;
+    }
+    for (size_t i = from; i < tamed.size(); ++i)
+        if (tamed[i] >= '1' && tamed[i] <= '9') tamed[i] = '0';
+    return tamed;
+}
+
 }  // namespace
 
 void FuzzFen(const uint8_t* data, size_t size) {
@@ -246,7 +275,7 @@ void FuzzProtocol(const uint8_t* data, size_t size) {
          input.remove_prefix(end + 1)) {
         const std::string_view line = input.substr(0, end);
         if (line.find("stest") != std::string_view::npos) continue;  // ten million generator calls
-        DispatchLine(line);
+        DispatchLine(TameLimits(line));
         if (QuitRequested) break;
         // A deeper search would only make the run slow; the first iterations always finish,
         // so no time setting can cut them short.
