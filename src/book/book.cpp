@@ -63,12 +63,7 @@ bool BookGivesMove(int index) {
 
 bool IsLegalBookMove(const TMoveEntry& move) {
     if (GamePly >= MaxGamePly) return false;  // no room to try it
-    const int mover = Pos.SideToMove;
-    MakeMove(move);
-    const int king = mover == White ? WhiteKingSquare() : BlackKingSquare();
-    const bool legal = !SquareAttacked(Pos.SideToMove, king, true);
-    UnmakeMove();
-    return legal;
+    return IsLegalMove(move);
 }
 
 std::string_view RecordPosition(const BookRecord& record) {

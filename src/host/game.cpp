@@ -33,14 +33,6 @@ bool SideToMoveInCheck() {
     return SquareAttacked(Pos.SideToMove ^ 1, PieceSquare(SideSign()), false);
 }
 
-bool LeavesKingSafe(const TMoveEntry& move) {
-    MakeMove(move);
-    GenerateCaptures();
-    const bool safe = !KingCaptured;
-    UnmakeMove();
-    return safe;
-}
-
 // Only reached when the search left no legal move in RootBest while one exists.
 TMoveEntry FirstLegalMove() {
     GenerateMoves();
@@ -48,7 +40,7 @@ TMoveEntry FirstLegalMove() {
     const int count = MoveCount;
     for (int i = 0; i < count; ++i) moves[i] = MoveList[i];
     for (int i = 0; i < count; ++i)
-        if (LeavesKingSafe(moves[i])) return moves[i];
+        if (IsLegalMove(moves[i])) return moves[i];
     return moves[0];
 }
 
@@ -71,7 +63,7 @@ bool IsLegalGameMove(const TMoveEntry& move) {
         generated = m.From == move.From && m.To == move.To && m.Kind == move.Kind &&
                     (!IsPromotion(m) || (move.Promotion >= Knight && move.Promotion <= Queen));
     }
-    return generated && LeavesKingSafe(move);
+    return generated && IsLegalMove(move);
 }
 
 void EngineMove() {
@@ -110,7 +102,7 @@ bool OpponentMove(std::string_view line) {
     }
     KeepRoomForSearch();
     // A move that leaves the mover's king attacked would let the engine capture a king.
-    if (!LeavesKingSafe(move)) return false;
+    if (!IsLegalMove(move)) return false;
     MakeMove(move);
     AfterGameMove(move);
     return true;

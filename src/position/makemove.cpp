@@ -116,17 +116,21 @@ void MakeNullMove() {
     PositionHistory[GamePly] = Pos;
 }
 
+bool IsLegalMove(const TMoveEntry& move) {
+    MakeMove(move);
+    GenerateCaptures();
+    const bool legal = !KingCaptured;
+    UnmakeMove();
+    return legal;
+}
+
 int CountLegalMoves() {
     GenerateMoves();
     TMoveEntry moves[MaxMoves];
     const int n = MoveCount;
     for (int i = 0; i < n; ++i) moves[i] = MoveList[i];
     int legal = 0;
-    for (int i = 0; i < n; ++i) {
-        MakeMove(moves[i]);
-        GenerateCaptures();
-        if (!KingCaptured) ++legal;
-        UnmakeMove();
-    }
+    for (int i = 0; i < n; ++i)
+        if (IsLegalMove(moves[i])) ++legal;
     return legal;
 }

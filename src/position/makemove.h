@@ -11,4 +11,7 @@
 void MakeMove(const TMoveEntry& move);
 void UnmakeMove();  // at GamePly 0 there is nothing to take back: no change
 void MakeNullMove();
-int CountLegalMoves();  // leaves MoveList holding the last GenerateCaptures result
+int CountLegalMoves();
+
+// Does the move keep the mover's king out of capture? Makes and takes it back.
+bool IsLegalMove(const TMoveEntry& move);  // leaves MoveList holding the last GenerateCaptures result

@@ -32,14 +32,6 @@ void KeepSearchRoom() {
     if (GamePly > limit) ShiftHistory(GamePly - limit);
 }
 
-bool IsLegal(const TMoveEntry& move) {
-    MakeMove(move);
-    GenerateCaptures();
-    const bool legal = !KingCaptured;
-    UnmakeMove();
-    return legal;
-}
-
 bool SameMove(const TMoveEntry& a, const TMoveEntry& b) {
     const bool promotion = a.Kind == MovePromotion || a.Kind == MoveCapturePromotion;
     return a.From == b.From && a.To == b.To && a.Kind == b.Kind &&
@@ -55,11 +47,11 @@ void EnsureLegalRootBest() {
     std::memcpy(list, MoveList, count * sizeof(TMoveEntry));
     for (int i = 0; i < count; ++i)
         if (SameMove(list[i], RootBest)) {
-            if (IsLegal(list[i])) return;
+            if (IsLegalMove(list[i])) return;
             break;
         }
     for (int i = 0; i < count; ++i)
-        if (IsLegal(list[i])) {
+        if (IsLegalMove(list[i])) {
             RootBest = list[i];
             return;
         }
