@@ -28,17 +28,17 @@
 #include "search/ttable.h"
 
 // A failed check aborts, which both libFuzzer and the regression test report with the input.
-#define FUZZ_CHECK(cond)                                                                  \
-    do {                                                                                  \
-        if (!(cond)) {                                                                    \
+#define FUZZ_CHECK(cond)                                                                        \
+    do {                                                                                        \
+        if (!(cond)) {                                                                          \
             std::fprintf(stderr, "fuzz check failed: %s (%s:%d)\n", #cond, __FILE__, __LINE__); \
-            std::abort();                                                                 \
-        }                                                                                 \
+            std::abort();                                                                       \
+        }                                                                                       \
     } while (0)
 
 namespace {
 
-constexpr int SearchDepth = 2;      // enough to run every part of the search, fast
+constexpr int SearchDepth = 2;  // enough to run every part of the search, fast
 constexpr int MaxGamesPerInput = 50;
 constexpr int MaxPliesPerGame = 200;  // as the book builder reads at most
 constexpr int MaxBookPlies = 16;
@@ -93,7 +93,8 @@ void RestoreDefaultSettings() {
     static const TEval* const defaults = new TEval();
     constexpr size_t settingsStart = offsetof(TEval, PawnCache) + sizeof(TEval::PawnCache);
     std::memcpy(reinterpret_cast<char*>(Eval) + settingsStart,
-                reinterpret_cast<const char*>(defaults) + settingsStart, sizeof(TEval) - settingsStart);
+                reinterpret_cast<const char*>(defaults) + settingsStart,
+                sizeof(TEval) - settingsStart);
     std::memset(Eval->EvalCache, 0, sizeof Eval->EvalCache);
     std::memset(Eval->PawnCache, 0, sizeof Eval->PawnCache);
     FreeSearch();

@@ -21,6 +21,6 @@ struct FuzzTarget {
 };
 
 inline constexpr FuzzTarget FuzzTargets[] = {
-    {"fen", FuzzFen},       {"keyfile", FuzzKeyFile}, {"config", FuzzConfig},
-    {"book", FuzzBook},     {"pgn", FuzzPgn},         {"protocol", FuzzProtocol},
+    {"fen", FuzzFen},   {"keyfile", FuzzKeyFile}, {"config", FuzzConfig},
+    {"book", FuzzBook}, {"pgn", FuzzPgn},         {"protocol", FuzzProtocol},
 };

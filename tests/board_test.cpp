@@ -1,8 +1,8 @@
+#include "position/board.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
-
-#include "position/board.h"
 
 TEST(Board, InitialPositionBlock) {
     InitTables();

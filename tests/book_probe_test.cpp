@@ -1,6 +1,5 @@
 // The opening book: book key, loading, the weighted choice and when the book is asked.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <climits>
@@ -65,7 +64,7 @@ void PlayMoves(std::initializer_list<const char*> moves) {
 }
 
 class BookTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         char pattern[] = "/tmp/tarnwick-book-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -199,9 +198,9 @@ TEST_F(BookTest, PreferenceClassesAndFill) {
         std::vector<Entry> entries;
         const char* always;  // the probe's result for every seed
     } cases[] = {
-        {{{InitialKey, "e2e4", 500, 1}}, "NONE"},           // class 1 needs more than 2000
-        {{{InitialKey, "FILL", 1000}}, "NONE"},             // never chosen
-        {{{InitialKey, "e2e4", 1, 4}}, "NONE"},             // class 4 draw 1 scores 0
+        {{{InitialKey, "e2e4", 500, 1}}, "NONE"},  // class 1 needs more than 2000
+        {{{InitialKey, "FILL", 1000}}, "NONE"},    // never chosen
+        {{{InitialKey, "e2e4", 1, 4}}, "NONE"},    // class 4 draw 1 scores 0
         {{{InitialKey, "e2e4", 1000}, {InitialKey, "d2d4", 1, 3}}, "d2d4"},  // class 3
         {{{InitialKey, "e2e4", 0}, {InitialKey, "d2d4", -5}}, "NONE"},       // no weight
         {{{InitialKey, "e2e4", 3}, {std::string(InitialKey) + " ", "d2d4", 900}}, "e2e4"},

@@ -20,8 +20,9 @@ void WriteFile(const std::filesystem::path& file, const std::string& text) {
 
 // "tarnwick book build OUT PGN" in `dir`; true when it succeeded.
 bool BuildBook(const TempDir& dir, const std::string& out, const std::string& pgn) {
-    const std::string command = "cd '" + dir.Path().string() + "' && '" TARNWICK_BINARY
-                                "' book build " + out + " " + pgn + " >/dev/null 2>&1";
+    const std::string command = "cd '" + dir.Path().string() +
+                                "' && '" TARNWICK_BINARY "' book build " + out + " " + pgn +
+                                " >/dev/null 2>&1";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

@@ -1,6 +1,5 @@
 // The book tools of the engine binary: build from PGN, probe, dump and from-text.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,7 +17,7 @@
 namespace {
 
 class BookToolTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         char pattern[] = "/tmp/tarnwick-booktool-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -39,8 +38,8 @@ protected:
     // Runs "tarnwick book ARGS" in the temporary directory; stdout and stderr are kept in
     // out_ and err_. Returns the exit status.
     int Book(const std::string& args) {
-        const std::string command = "cd '" + dir_ + "' && '" TARNWICK_BINARY "' book " + args +
-                                    " >out.txt 2>err.txt";
+        const std::string command =
+            "cd '" + dir_ + "' && '" TARNWICK_BINARY "' book " + args + " >out.txt 2>err.txt";
         const int status = std::system(command.c_str());
         out_ = Read("out.txt");
         err_ = Read("err.txt");
@@ -118,8 +117,7 @@ TEST_F(BookToolTest, BuildReadsPgnAndWeighsByResult) {
 
     // Probe lists what the engine would choose among.
     ASSERT_EQ(Book("probe out.twk"), 0) << err_;
-    EXPECT_NE(out_.find("e2e4  weight          7  class 0  score 1..7"), std::string::npos)
-        << out_;
+    EXPECT_NE(out_.find("e2e4  weight          7  class 0  score 1..7"), std::string::npos) << out_;
     ASSERT_EQ(Book("probe out.twk 'rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1'"),
               0);
     EXPECT_NE(out_.find("c7c5"), std::string::npos) << out_;
@@ -145,7 +143,7 @@ TEST_F(BookToolTest, DumpAndFromTextRoundTripEveryByte) {
     records[2] = records[0];
     records[2].PositionText[70] = 0x5A;  // a byte after the text: not visible as text
     records[3] = records[0];
-    records[3].MoveText[0] = 77;  // length byte beyond its field
+    records[3].MoveText[0] = 77;             // length byte beyond its field
     SetRecordPosition(records[4], "a | b");  // the separator inside a text
     SetRecordMove(records[4], "NONE");
     std::ofstream(Path("in.twk"), std::ios::binary)

@@ -1,6 +1,5 @@
 // tarnwick.ini: every key reaches its own setting; the line rules and their edge cases.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstdio>
@@ -105,8 +104,8 @@ std::vector<SettingView> AllSettings() {
     s("DISABLE_PVS_FROM", &TSearch::DISABLE_PVS_FROM);
     s("DISABLE_IID_FROM", &TSearch::DISABLE_IID_FROM);
     s("ASPIRATION_WINDOW", &TSearch::ASPIRATION_WINDOW);
-    v.push_back({"MAIN_BOOK_NAME",
-                 [] { return int64_t(std::hash<std::string>{}(Book->MAIN_BOOK_NAME)); }});
+    v.push_back(
+        {"MAIN_BOOK_NAME", [] { return int64_t(std::hash<std::string>{}(Book->MAIN_BOOK_NAME)); }});
     v.push_back({"GUIDE_BOOK_NAME",
                  [] { return int64_t(std::hash<std::string>{}(Book->GUIDE_BOOK_NAME)); }});
     return v;
@@ -119,7 +118,7 @@ std::map<std::string, int64_t> Snapshot() {
 }
 
 class ConfigTest : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         // Fresh objects: every setting at its default.
         FreeEval();
@@ -238,16 +237,17 @@ TEST_F(ConfigTest, ReadsAWholeFile) {
     {
         std::FILE* f = std::fopen(file.c_str(), "wb");
         ASSERT_NE(f, nullptr);
-        std::fputs("   \t; TEMPO 50\n"  // a comment after blanks
-                   "\n"
-                   "Q\n"
-                   "FILE_END\n"
-                   "TEMPO 9\n"
-                   "  \tB_PAIR 31\r\n"  // leading blanks and a CRLF line end
-                   "GUIDE_BOOK_NAME <g.twk\r\n"
-                   "MAIN_BOOK_NAME none\n"
-                   "AGGRESSION 250",  // no line end on the last line
-                   f);
+        std::fputs(
+            "   \t; TEMPO 50\n"  // a comment after blanks
+            "\n"
+            "Q\n"
+            "FILE_END\n"
+            "TEMPO 9\n"
+            "  \tB_PAIR 31\r\n"  // leading blanks and a CRLF line end
+            "GUIDE_BOOK_NAME <g.twk\r\n"
+            "MAIN_BOOK_NAME none\n"
+            "AGGRESSION 250",  // no line end on the last line
+            f);
         std::fclose(f);
     }
     ReadConfigFile(file.c_str());

@@ -1,6 +1,5 @@
 // The bench tool reads tarnwick.ini from its working directory, as the engine does.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 

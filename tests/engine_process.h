@@ -3,9 +3,8 @@
 // hanging it.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -37,7 +36,7 @@ constexpr int DefaultTimeoutMs = 120'000;
 
 // A fresh directory under the system's temporary folder, removed with its contents.
 class TempDir {
-  public:
+   public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-XXXXXX").string();
         if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
@@ -60,12 +59,12 @@ class TempDir {
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 
-  private:
+   private:
     std::filesystem::path path_;
 };
 
 class EngineProcess {
-  public:
+   public:
     explicit EngineProcess(const std::filesystem::path& dir) {
         signal(SIGPIPE, SIG_IGN);  // an engine that died must fail the test, not kill it
         int toEngine[2], fromEngine[2];
@@ -159,7 +158,8 @@ class EngineProcess {
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0) {
-                ADD_FAILURE() << "engine sent no line in time; buffered: " << buffer_.substr(0, 200);
+                ADD_FAILURE() << "engine sent no line in time; buffered: "
+                              << buffer_.substr(0, 200);
                 return std::nullopt;
             }
             pollfd fd{out_, POLLIN, 0};
@@ -208,7 +208,7 @@ class EngineProcess {
         return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
     }
 
-  private:
+   private:
     using Clock = std::chrono::steady_clock;
 
     void Fill() {
@@ -252,7 +252,7 @@ class EngineProcess {
 // The test's own copy of the game, kept with the engine's move generator, to check that
 // every move the engine sends is legal. It uses the one global position of this process.
 class Replica {
-  public:
+   public:
     Replica() {
         ResetPieceList();
         SetInitialPosition();

@@ -50,11 +50,16 @@ TEST(EvalObject, GeometryTables) {
 TEST(EvalObject, BlackTablesMirrorWhite) {
     EvalPosition("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
     const std::pair<const SquareTable*, const SquareTable*> pairs[] = {
-        {&PawnTable, &BlackPawnTable},         {&WeakPawnTable, &BlackWeakPawnTable},
-        {&PassedPawnTable, &BlackPassedPawnTable}, {&KnightTable, &BlackKnightTable},
-        {&BishopTable, &BlackBishopTable},     {&RookTable, &BlackRookTable},
-        {&QueenTable, &BlackQueenTable},       {&KingMiddleTable, &BlackKingMiddleTable},
-        {&KnightOutpostTable, &BlackKnightOutpostTable}, {&RookOutpostTable, &BlackRookOutpostTable},
+        {&PawnTable, &BlackPawnTable},
+        {&WeakPawnTable, &BlackWeakPawnTable},
+        {&PassedPawnTable, &BlackPassedPawnTable},
+        {&KnightTable, &BlackKnightTable},
+        {&BishopTable, &BlackBishopTable},
+        {&RookTable, &BlackRookTable},
+        {&QueenTable, &BlackQueenTable},
+        {&KingMiddleTable, &BlackKingMiddleTable},
+        {&KnightOutpostTable, &BlackKnightOutpostTable},
+        {&RookOutpostTable, &BlackRookOutpostTable},
     };
     for (const auto& [white, black] : pairs)
         for (int s = 0; s < 128; ++s)
@@ -95,7 +100,8 @@ TEST(EvalObject, DefaultsAndSideWeights) {
 TEST(EvalDriver, ScaleAttack) {
     const int32_t attackers[] = {0, 1, 2, 3, 4, 5, 9};
     const int64_t expected[] = {0, 0, 7, 14, 28, 56, 56};
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(expected[i], ScaleAttack(7, attackers[i])) << attackers[i];
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(expected[i], ScaleAttack(7, attackers[i])) << attackers[i];
 }
 
 TEST(EvalDriver, MaterialAdjustments) {
@@ -169,9 +175,9 @@ TEST(EvalDriver, ScoresBeyondSixteenBitsAreNeverTruncated) {
 TEST(EvalDriver, AbsurdSettingsDoNotOverflow) {
     DefaultWeights restore;
     TEval& e = EvalObject();
-    Override<int32_t> q(e.Q_VALUE, INT32_MAX), p(e.P_VALUE_DE, INT32_MAX), m(e.KNIGHT_MOB_UNIT, INT32_MAX),
-        a(e.Q_ATTACKS_K, INT32_MAX), s(e.P_PROTECTS_K, INT32_MAX), c(e.IMBALANCE_CORRECTION, INT32_MAX),
-        t(e.TEMPO, INT32_MIN), g(e.EVAL_GRAIN, INT32_MAX);
+    Override<int32_t> q(e.Q_VALUE, INT32_MAX), p(e.P_VALUE_DE, INT32_MAX),
+        m(e.KNIGHT_MOB_UNIT, INT32_MAX), a(e.Q_ATTACKS_K, INT32_MAX), s(e.P_PROTECTS_K, INT32_MAX),
+        c(e.IMBALANCE_CORRECTION, INT32_MAX), t(e.TEMPO, INT32_MIN), g(e.EVAL_GRAIN, INT32_MAX);
     Override<bool> scale(e.SCALE_MATERIAL, true);
     for (int32_t& w : SideWeights) w = INT32_MAX;
     EvalPosition("1k6/8/8/8/3QQ3/2NQQN2/3PP3/4K3 w - - 0 1");

@@ -77,11 +77,11 @@ TEST(EvalEndgame, DrawishEndings) {
         {"4k3/8/8/8/8/p7/1K6/8 w - - 0 1", true},     // the rook pawn's corner
         {"4k3/8/8/8/8/8/8/K7 w - - 0 1", true},       // no pawns passes "a-file only"
         {"4k3/8/8/8/8/8/8/4K3 w - - 0 1", false},
-        {"4kb2/8/8/8/8/7p/8/6K1 w - - 0 1", true},    // h-pawn, dark bishop
-        {"4k1b1/8/8/8/8/7p/8/6K1 w - - 0 1", false},  // light bishop reaches h1
-        {"4k3/8/8/8/8/1b5p/5K1P/8 w - - 0 1", true},   // blocked h-pawns, king on f2
-        {"8/5kp1/6P1/8/8/8/8/4KB2 b - - 0 1", true},   // blocked g-pawns, king on f7
-        {"8/4k1p1/6P1/8/8/8/8/4KB2 b - - 0 1", false},  // e7 does not hold it
+        {"4kb2/8/8/8/8/7p/8/6K1 w - - 0 1", true},       // h-pawn, dark bishop
+        {"4k1b1/8/8/8/8/7p/8/6K1 w - - 0 1", false},     // light bishop reaches h1
+        {"4k3/8/8/8/8/1b5p/5K1P/8 w - - 0 1", true},     // blocked h-pawns, king on f2
+        {"8/5kp1/6P1/8/8/8/8/4KB2 b - - 0 1", true},     // blocked g-pawns, king on f7
+        {"8/4k1p1/6P1/8/8/8/8/4KB2 b - - 0 1", false},   // e7 does not hold it
         {"8/1p1k4/1P6/8/8/8/8/1B2K3 b - - 0 1", false},  // b-pawns: the light bishop wins
         {"8/1p1k4/1P6/8/8/8/8/2B1K3 b - - 0 1", true},
     };

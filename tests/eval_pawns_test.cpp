@@ -52,7 +52,7 @@ TEST(EvalPawns, PassedAndWeak) {
         {"4k3/8/3P4/3P4/8/8/8/R2QK3 w - - 0 1", "d5", White, false, 0, -21},  // own pawn in front
         {"4k3/8/3p4/3P4/8/8/8/R2QK3 w - - 0 1", "d5", White, false, 0, -11},  // enemy pawn in front
         {"4k3/8/8/3P4/4p3/8/8/R2QK3 w - - 0 1", "d5", White, true, 40, -21},  // e4 is behind it
-        {"4k3/8/8/3p4/4p3/8/8/R2QK3 b - - 0 1", "e4", Black, true, 50, 0},   // supported from d5
+        {"4k3/8/8/3p4/4p3/8/8/R2QK3 b - - 0 1", "e4", Black, true, 50, 0},    // supported from d5
         {"4k3/8/8/8/8/1p6/P7/R2QK3 b - - 0 1", "b3", Black, false, 0, -17},   // a2 guards b2
     };
     for (const Case& c : cases) {
@@ -92,9 +92,9 @@ TEST(EvalPawns, KingShelter) {
     };
     const Case cases[] = {
         {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", White, 24},
-        {"6k1/5p1p/6p1/8/8/8/8/4K3 w - - 0 1", Black, 24},       // g6 two squares ahead
-        {"6k1/5p2/8/8/8/8/8/4K3 w - - 0 1", Black, 8 - 6 - 6},   // g- and h-files deserted
-        {"7k/8/8/8/8/8/8/4K3 w - - 0 1", Black, -12},            // no file right of h
+        {"6k1/5p1p/6p1/8/8/8/8/4K3 w - - 0 1", Black, 24},      // g6 two squares ahead
+        {"6k1/5p2/8/8/8/8/8/4K3 w - - 0 1", Black, 8 - 6 - 6},  // g- and h-files deserted
+        {"7k/8/8/8/8/8/8/4K3 w - - 0 1", Black, -12},           // no file right of h
         {"4k3/8/8/8/8/8/7P/7K w - - 0 1", White, 8 - 6},
     };
     for (const Case& c : cases) {
@@ -117,7 +117,8 @@ TEST(EvalPawns, KingsByMaterial) {
     EXPECT_NE(0, t.KingPlacement[Black]);
     EvalPosition("r2bk3/pppp4/8/8/8/8/PPPP4/RB2K3 w - - 0 1");
     EvaluateUncached(&t);
-    EXPECT_EQ(0, t.KingPlacement[White] + t.KingPlacement[Black] + t.Shelter[White] + t.Shelter[Black]);
+    EXPECT_EQ(
+        0, t.KingPlacement[White] + t.KingPlacement[Black] + t.Shelter[White] + t.Shelter[Black]);
 }
 
 TEST(EvalPawns, CentrePatterns) {
@@ -138,7 +139,8 @@ TEST(EvalPawns, CentrePatterns) {
     for (const Case& c : cases) {
         EvalPosition(c.fen);
         const int s = Sq(c.square);
-        EXPECT_EQ(c.value, PawnTerms(s, c.colour) - PassedPawnValue(s, c.colour) - WeakPawnValue(s, c.colour))
+        EXPECT_EQ(c.value, PawnTerms(s, c.colour) - PassedPawnValue(s, c.colour) -
+                               WeakPawnValue(s, c.colour))
             << c.fen;
     }
 }

@@ -100,8 +100,8 @@ TEST(EvalPieces, PawnPatterns) {
         int64_t value;
     };
     const Case cases[] = {
-        {"4k3/8/8/8/3P4/2N5/2P5/4K3 w - - 0 1", "c2", White, -5},   // knight hinders c-pawn
-        {"4k3/8/8/8/8/3N4/3P4/4K3 w - - 0 1", "d2", White, -15},    // blocked d-pawn
+        {"4k3/8/8/8/3P4/2N5/2P5/4K3 w - - 0 1", "c2", White, -5},  // knight hinders c-pawn
+        {"4k3/8/8/8/8/3N4/3P4/4K3 w - - 0 1", "d2", White, -15},   // blocked d-pawn
         {"4k3/4p3/4n3/8/8/8/8/4K3 w - - 0 1", "e7", Black, -15},
         {"4k3/8/2p5/2Pp4/3P4/8/8/4K3 w - - 0 1", "c5", White, -10},
         // Centre pawns on the colour of the missing bishop: White c3 asks about 6/-6,

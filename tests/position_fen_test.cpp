@@ -93,7 +93,8 @@ constexpr CastlingCase CastlingCases[] = {
 TEST(Fen, CastlingFlagsFollowTheRightsThatCanStillBeUsed) {
     for (const CastlingCase& c : CastlingCases) {
         ASSERT_TRUE(LoadFen(c.fen));
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(c.flags[i], Pos.Board[WhiteKingMoved + i]) << c.fen << " flag " << i;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(c.flags[i], Pos.Board[WhiteKingMoved + i]) << c.fen << " flag " << i;
     }
 }
 
@@ -207,9 +208,15 @@ TEST(Fen, SurvivesArbitraryText) {
                 const size_t at = rng() % (text.size() + 1);
                 const char c = alphabet[rng() % alphabet.size()];
                 switch (rng() % 3) {
-                    case 0: text.insert(at, 1, c); break;
-                    case 1: if (at < text.size()) text.erase(at, 1); break;
-                    default: if (at < text.size()) text[at] = c; break;
+                    case 0:
+                        text.insert(at, 1, c);
+                        break;
+                    case 1:
+                        if (at < text.size()) text.erase(at, 1);
+                        break;
+                    default:
+                        if (at < text.size()) text[at] = c;
+                        break;
                 }
             }
         }
@@ -221,7 +228,8 @@ TEST(Fen, SurvivesArbitraryText) {
         ++accepted;
         ASSERT_TRUE(PositionIsSane()) << text;
         const int side = Pos.SideToMove, waiting = side ^ 1;
-        ASSERT_FALSE(SquareAttacked(side, waiting == White ? WhiteKingSquare() : BlackKingSquare(), true));
+        ASSERT_FALSE(
+            SquareAttacked(side, waiting == White ? WhiteKingSquare() : BlackKingSquare(), true));
         const std::string fen = PositionToFen();
         ASSERT_TRUE(SetPositionFromFen(fen)) << fen;
         EXPECT_EQ(fen, PositionToFen());

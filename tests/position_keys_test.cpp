@@ -20,11 +20,12 @@ namespace fs = std::filesystem;
 constexpr const char* Initial = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 
 class KeyFile : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("tarnwick_keys_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            fs::temp_directory_path() /
+            ("tarnwick_keys_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         path = (dir / "rand.dat").string();
@@ -37,7 +38,8 @@ protected:
     }
     void WriteBytes(const std::vector<unsigned char>& bytes) const {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
     }
 
     fs::path dir;
@@ -72,8 +74,9 @@ TEST_F(KeyFile, AnyThirtyTwoBitValuesAreRead) {
     WriteBytes(bytes);
     ASSERT_TRUE(LoadKeyTable(path.c_str()));
     EXPECT_EQ(-1, KeyTable[0]);
-    EXPECT_EQ(static_cast<int32_t>(bytes[4] | bytes[5] << 8 | bytes[6] << 16 | uint32_t{bytes[7]} << 24),
-              KeyTable[1]);
+    EXPECT_EQ(
+        static_cast<int32_t>(bytes[4] | bytes[5] << 8 | bytes[6] << 16 | uint32_t{bytes[7]} << 24),
+        KeyTable[1]);
     EXPECT_EQ(bytes, FileBytes());
 }
 
@@ -101,7 +104,7 @@ TEST_F(KeyFile, UnwritableFileKeepsTheTableInMemory) {
 }
 
 class Keys : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         SeedRandom(2024);
         MakeKeyTable();
@@ -120,7 +123,8 @@ TEST_F(Keys, InitialHashKeyIsPiecesAndCastlingTerms) {
     int32_t expected = 0;
     for (int n = -16; n <= 16; ++n)
         if (n != 0) expected ^= KeyElement(Piece(n).Square, Piece(n).Colour, Piece(n).Kind);
-    for (int colour : {White, Black}) expected ^= KeyElement(9, colour, King) ^ KeyElement(10, colour, King);
+    for (int colour : {White, Black})
+        expected ^= KeyElement(9, colour, King) ^ KeyElement(10, colour, King);
     EXPECT_EQ(expected, ComputeHashKey());
     ToggleSide();
     EXPECT_EQ(expected ^ 1234567890, ComputeHashKey());

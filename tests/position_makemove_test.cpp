@@ -73,7 +73,7 @@ TEST(MakeMove, CapturePromotionUpdatesBothSidesCounters) {
     EXPECT_EQ(1, Pos.Board[WhiteKnightCount]);
     EXPECT_EQ(-15, Pos.Board[WhitePieceUnits]);
     EXPECT_EQ(0, Pos.Board[BlackRookH8Moved]);  // the move started on g7
-    EXPECT_EQ(pawn, Pos.Board[Sq('h', 8)]);    // the pawn keeps its number
+    EXPECT_EQ(pawn, Pos.Board[Sq('h', 8)]);     // the pawn keeps its number
     EXPECT_EQ(Knight, Piece(pawn).Kind);
     EXPECT_TRUE(PositionIsSane());
 }
@@ -156,9 +156,9 @@ TEST(MakeMove, CountLegalMoves) {
     const Case cases[] = {
         {Initial, 20},
         {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 48},
-        {"k7/8/1Q6/8/8/8/8/K7 b - - 0 1", 0},       // stalemate
-        {"k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", 0},      // mate
-        {"4k3/8/8/8/8/8/8/4K2r w - - 0 1", 3},      // in check: only king moves off the rank
+        {"k7/8/1Q6/8/8/8/8/K7 b - - 0 1", 0},   // stalemate
+        {"k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", 0},  // mate
+        {"4k3/8/8/8/8/8/8/4K2r w - - 0 1", 3},  // in check: only king moves off the rank
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(LoadFen(c.fen));

@@ -12,8 +12,8 @@ TEST(Notation, SquareNamesTable) {
     const struct {
         int index;
         const char* name;
-    } cases[] = {{0, "a1"}, {7, "h1"}, {16, "a2"}, {4, "e1"}, {116, "e8"}, {119, "h8"},
-                 {8, "*"},  {120, "*"}, {9, "x"},  {15, "x"}, {127, "x"},  {24, "x"}};
+    } cases[] = {{0, "a1"}, {7, "h1"},  {16, "a2"}, {4, "e1"}, {116, "e8"}, {119, "h8"},
+                 {8, "*"},  {120, "*"}, {9, "x"},   {15, "x"}, {127, "x"},  {24, "x"}};
     for (const auto& c : cases) EXPECT_STREQ(c.name, SquareNames[c.index]) << c.index;
     int onBoard = 0;
     for (int i = 0; i < 128; ++i) onBoard += std::string(SquareNames[i]).size() == 2;

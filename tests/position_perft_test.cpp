@@ -45,7 +45,8 @@ TEST_P(PerftTable, CountsLegalLeaves) {
     const PositionBlock before = Pos;
     EXPECT_EQ(c.nodes, Perft(c.depth)) << c.fen;
     EXPECT_EQ(0, GamePly);
-    EXPECT_EQ(0, std::memcmp(&before, &Pos, sizeof Pos)) << "perft must leave the position as found";
+    EXPECT_EQ(0, std::memcmp(&before, &Pos, sizeof Pos))
+        << "perft must leave the position as found";
 }
 
 INSTANTIATE_TEST_SUITE_P(Position, PerftTable, ::testing::ValuesIn(PerftCases),

@@ -1,6 +1,5 @@
 // The perft tool as a user runs it: divide lines, the summary, and refusals.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -45,7 +44,8 @@ TEST(PerftTool, DivideLinesThenSummaryThenNodes) {
 }
 
 TEST(PerftTool, FenInOneOrSeveralArgumentsAndPromotionLetters) {
-    for (const char* fen : {"'4k3/6P1/8/8/8/8/8/4K3 w - - 0 1'", "4k3/6P1/8/8/8/8/8/4K3 w - - 0 1"}) {
+    for (const char* fen :
+         {"'4k3/6P1/8/8/8/8/8/4K3 w - - 0 1'", "4k3/6P1/8/8/8/8/8/4K3 w - - 0 1"}) {
         const ToolRun run = RunPerft(std::string("1 ") + fen);
         ASSERT_EQ(0, run.status) << fen;
         ASSERT_EQ(11u, run.out.size());

@@ -20,7 +20,15 @@ TEST(ProtocolChannel, EchoLogAndCaseRules) {
     for (const std::string& line : engine.Sync())
         if (!StartsWith(line, "feature ")) lines.push_back(line);
     const std::vector<std::string> expected = {
-        "stop", "e2e4", "undo", "O-O", "go", "", "new", "quit", "list",
+        "stop",
+        "e2e4",
+        "undo",
+        "O-O",
+        "go",
+        "",
+        "new",
+        "quit",
+        "list",
         " List of generated moves: \r",
         "h7h6 h7h5 g7g6 g7g5 f7f6 f7f5 e7e6 e7e5 d7d6 d7d5 c7c6 c7c5 b7b6 b7b5 a7a6 a7a5 "
         "g8f6 g8h6 b8a6 b8c6 \r"};

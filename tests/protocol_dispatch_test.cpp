@@ -97,7 +97,8 @@ TEST(ProtocolDispatch, LinesThatAreNoMovesChangeNothing) {
     TempDir dir;
     EngineProcess engine(dir.Path());
     // Wrong side, off-board square, upper case, too short, a move text after blanks.
-    for (const char* line : {"stop", "e7e5", "e9e4", "E2E4", "e2", " e2e4", "e2e5"}) engine.Send(line);
+    for (const char* line : {"stop", "e7e5", "e9e4", "E2E4", "e2", " e2e4", "e2e5"})
+        engine.Send(line);
     for (const std::string& line : engine.Sync()) EXPECT_FALSE(StartsWith(line, "move ")) << line;
     EXPECT_EQ(InitialMoves, ListedMoves(engine));
 }

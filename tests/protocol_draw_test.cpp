@@ -56,10 +56,9 @@ TEST(ProtocolDraw, InsufficientMaterialOnceForKnightTwiceForBareKings) {
             board.Play(walk.back());
             if (board.Pawns() > 0) continue;
             const int white = board.Material(White), black = board.Material(Black);
-            const bool loneKnight = (white == 0 && black == PieceValue[Knight] &&
-                                     board.Count(Black, Knight) == 1) ||
-                                    (black == 0 && white == PieceValue[Knight] &&
-                                     board.Count(White, Knight) == 1);
+            const bool loneKnight =
+                (white == 0 && black == PieceValue[Knight] && board.Count(Black, Knight) == 1) ||
+                (black == 0 && white == PieceValue[Knight] && board.Count(White, Knight) == 1);
             if (loneKnight && !knight) knight = ply;
             if (white == 0 && black == 0) {
                 if (knight) {

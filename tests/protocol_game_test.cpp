@@ -2,8 +2,8 @@
 // thinking lines, stop/go, results when no move is left, resigning, very long games.
 #include <algorithm>
 #include <cctype>
-#include <random>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +24,8 @@ struct Thinking {
 };
 
 bool IsDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 bool IsSquare(std::string_view text) {
@@ -131,9 +132,9 @@ TEST(ProtocolGame, DepthThreeGameWithLegalMovesAndWellFormedThinking) {
         // Asked to move with no move left: a result line, never a move.
         engine.Send("go");
         const auto lines = engine.Sync();
-        const std::string expected = !board.InCheck()                 ? "1/2-1/2 {Stalemate}"
+        const std::string expected = !board.InCheck()              ? "1/2-1/2 {Stalemate}"
                                      : board.SideToMove() == White ? "0-1 {Black mates}"
-                                                                      : "1-0 {White mates}";
+                                                                   : "1-0 {White mates}";
         EXPECT_EQ((std::vector<std::string>{"go", expected}), lines);
     }
 }
@@ -214,8 +215,8 @@ TEST(ProtocolGame, NoMoveLeftGivesAResultLineNeverAStaleMove) {
         {{"f2f3", "e7e5", "g2g4", "d8h4"}, "0-1 {Black mates}"},
         {{"e2e4", "f7f6", "d2d4", "g7g5", "d1h5"}, "1-0 {White mates}"},
         // The shortest known stalemate, Black to move.
-        {{"e2e3", "a7a5", "d1h5", "a8a6", "h5a5", "h7h5", "h2h4", "a6h6", "a5c7", "f7f6",
-          "c7d7", "e8f7", "d7b7", "d8d3", "b7b8", "d3h7", "b8c8", "f7g6", "c8e6"},
+        {{"e2e3", "a7a5", "d1h5", "a8a6", "h5a5", "h7h5", "h2h4", "a6h6", "a5c7", "f7f6", "c7d7",
+          "e8f7", "d7b7", "d8d3", "b7b8", "d3h7", "b8c8", "f7g6", "c8e6"},
          "1/2-1/2 {Stalemate}"},
     };
     for (const Case& c : cases) {
@@ -231,7 +232,8 @@ TEST(ProtocolGame, NoMoveLeftGivesAResultLineNeverAStaleMove) {
         engine.Sync();
         engine.Send("go");
         EXPECT_EQ((std::vector<std::string>{"go", c.result}), engine.Sync());
-        EXPECT_NE(std::string::npos, dir.File("WBLog.log").find(std::string("SENDING ") + c.result));
+        EXPECT_NE(std::string::npos,
+                  dir.File("WBLog.log").find(std::string("SENDING ") + c.result));
     }
 }
 

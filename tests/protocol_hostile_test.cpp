@@ -37,7 +37,9 @@ std::string RandomBytes(size_t size, unsigned seed) {
 }
 
 // The default books the build made beside the engine.
-fs::path BuiltBook(const char* name) { return fs::path(TARNWICK_BINARY).parent_path() / "books" / name; }
+fs::path BuiltBook(const char* name) {
+    return fs::path(TARNWICK_BINARY).parent_path() / "books" / name;
+}
 
 // Plays a short game at depth 2 in which the engine moves first ("go") and the test answers
 // with random legal moves; every engine move is checked on the test's own board. Ends with
@@ -76,9 +78,9 @@ TEST(ProtocolHostile, LineSentWhileThinkingIsReadOnlyAfterTheMove) {
         std::vector<std::string> before;
         const auto echo = engine.ReadLineStartingWith("list", &before);
         ASSERT_TRUE(echo.has_value());
-        EXPECT_TRUE(std::any_of(before.begin(), before.end(),
-                                [](const std::string& l) { return StartsWith(l, "move "); }))
-            << "the echo of the second line came before the engine's move";
+        EXPECT_TRUE(std::any_of(before.begin(), before.end(), [](const std::string& l) {
+            return StartsWith(l, "move ");
+        })) << "the echo of the second line came before the engine's move";
         engine.Send("quit");
         EXPECT_EQ(0, engine.WaitExit());
     }
@@ -143,9 +145,11 @@ TEST(ProtocolHostile, DamagedBooksGiveOnlyLegalMoves) {
         std::string guide, main;
     };
     const Case cases[] = {
-        {"cut inside a record", guideBook.substr(0, 92 * 3 + 41), mainBook.substr(0, mainBook.size() - 50)},
+        {"cut inside a record", guideBook.substr(0, 92 * 3 + 41),
+         mainBook.substr(0, mainBook.size() - 50)},
         {"garbage", RandomBytes(5000, 4), RandomBytes(92 * 40, 5)},
-        {"length bytes past their fields", std::string(92 * 10, '\xff'), std::string(92 * 10, '\x7f')},
+        {"length bytes past their fields", std::string(92 * 10, '\xff'),
+         std::string(92 * 10, '\x7f')},
         {"moves the position lacks", lying, lying},
     };
     for (const Case& c : cases) {

@@ -179,11 +179,16 @@ int64_t EntryScore(int32_t slot) {
     // 64 bits: a weight near the 32-bit limit must not overflow the class adjustments.
     const int64_t r = int64_t(RandomBelow(RecordWeight(record))) + 1;
     switch (RecordPreference(record)) {
-        case 1: return r - 2000;
-        case 2: return 2 * r;
-        case 3: return r + 1000;
-        case 4: return r / 2;
-        default: return r;
+        case 1:
+            return r - 2000;
+        case 2:
+            return 2 * r;
+        case 3:
+            return r + 1000;
+        case 4:
+            return r / 2;
+        default:
+            return r;
     }
 }
 

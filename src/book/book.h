@@ -23,7 +23,7 @@ static_assert(sizeof(BookRecord) == 92);
 
 constexpr int PositionTextMax = 78;
 constexpr int MoveTextMax = 4;
-constexpr int32_t BookRecordsMax = 100000;      // records read from one file
+constexpr int32_t BookRecordsMax = 100000;         // records read from one file
 constexpr int32_t BookSlots = BookRecordsMax + 1;  // slot 0 is never filled
 constexpr int GuideBookIndex = 0;
 constexpr int MainBookIndex = 1;
@@ -53,14 +53,14 @@ extern TBook* Book;  // created once at start-up
 
 void CreateBook();
 void FreeBook();
-void LoadBooks();                          // guide book, then main book, from the names in force
+void LoadBooks();                            // guide book, then main book, from the names in force
 void LoadBook(const std::string& fileName);  // fills table CurrentBook
 
-std::string BookKey();  // FEN-like text of the position; uses GenerateMoves
-int64_t EntryScore(int32_t slot);  // random score of one entry of table CurrentBook
-std::string ProbeBook();  // chosen move text of table CurrentBook, "NONE" if none
+std::string BookKey();                     // FEN-like text of the position; uses GenerateMoves
+int64_t EntryScore(int32_t slot);          // random score of one entry of table CurrentBook
+std::string ProbeBook();                   // chosen move text of table CurrentBook, "NONE" if none
 bool IsNoBookMove(std::string_view text);  // "NONE" or "FILL"
-bool ChooseBookMove();  // true: RootBest holds the book move
+bool ChooseBookMove();                     // true: RootBest holds the book move
 
 // Generated moves are pseudo-legal; this one must not leave the mover's king attacked.
 bool IsLegalBookMove(const TMoveEntry& move);

@@ -55,12 +55,18 @@ int SquareFromText(char file, char rank) {
 
 int KindFromLetter(char c) {
     switch (c) {
-        case 'N': return Knight;
-        case 'B': return Bishop;
-        case 'R': return Rook;
-        case 'Q': return Queen;
-        case 'K': return King;
-        default: return NoKind;
+        case 'N':
+            return Knight;
+        case 'B':
+            return Bishop;
+        case 'R':
+            return Rook;
+        case 'Q':
+            return Queen;
+        case 'K':
+            return King;
+        default:
+            return NoKind;
     }
 }
 
@@ -105,8 +111,10 @@ void PgnReader::ReadTag(PgnGame& game) {
             return;
         }
         if (!inString && c == ']') break;
-        if (inString && !escaped && c == '"') inString = false;
-        else if (!inString && c == '"') inString = true;
+        if (inString && !escaped && c == '"')
+            inString = false;
+        else if (!inString && c == '"')
+            inString = true;
         escaped = inString && !escaped && c == '\\';
         if (text.size() < MaxTagLength) text += static_cast<char>(c);
     }
@@ -163,7 +171,9 @@ bool PgnReader::Next(PgnGame& game) {
                 }
                 ReadTag(game);
                 continue;
-            case '{': SkipComment(game); continue;
+            case '{':
+                SkipComment(game);
+                continue;
             case ';':
                 while (true) {
                     const int d = Get();
@@ -175,8 +185,10 @@ bool PgnReader::Next(PgnGame& game) {
                 ++depth;
                 continue;
             case ')':
-                if (depth == 0) Fail(game, "unexpected )", line_);
-                else --depth;
+                if (depth == 0)
+                    Fail(game, "unexpected )", line_);
+                else
+                    --depth;
                 continue;
             case '$': {  // numeric annotation glyph
                 int d = Get();
@@ -189,7 +201,8 @@ bool PgnReader::Next(PgnGame& game) {
             case '"':
                 Fail(game, std::string("unexpected ") + static_cast<char>(c), line_);
                 continue;
-            default: break;
+            default:
+                break;
         }
 
         // A symbol: move number, SAN, annotation or result.
@@ -269,8 +282,10 @@ bool SanToMove(std::string_view san, TMoveEntry& move, std::string& error) {
         int fromFile = -1, fromRank = -1;
         for (size_t i = begin; i + 2 < s.size(); ++i) {
             const char c = s[i];
-            if (c >= 'a' && c <= 'h') fromFile = c - 'a';
-            else if (c >= '1' && c <= '8') fromRank = c - '1';
+            if (c >= 'a' && c <= 'h')
+                fromFile = c - 'a';
+            else if (c >= '1' && c <= '8')
+                fromRank = c - '1';
             else if (c != 'x' && c != ':' && c != '-') {
                 error = "not a move: " + std::string(san);
                 return false;

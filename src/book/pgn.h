@@ -14,23 +14,23 @@ struct PgnMove {
 };
 
 struct PgnGame {
-    int Line = 0;             // first line of the game
-    std::string Fen;          // start position from the FEN tag; empty: the initial position
+    int Line = 0;     // first line of the game
+    std::string Fen;  // start position from the FEN tag; empty: the initial position
     int FenLine = 0;
     std::vector<PgnMove> Moves;  // main line only: comments, variations and NAGs are dropped
     std::string Result = "*";    // "1-0", "0-1", "1/2-1/2" or "*"
-    std::string Error;        // non-empty: the game is malformed and must be skipped
+    std::string Error;           // non-empty: the game is malformed and must be skipped
     int ErrorLine = 0;
 };
 
 // Streams games from a PGN file. Never reads a token or tag beyond a fixed length, so a
 // damaged file yields errors, not unbounded memory.
 class PgnReader {
-public:
+   public:
     explicit PgnReader(std::FILE* file) : file_(file) {}
     bool Next(PgnGame& game);  // false at the end of the file
 
-private:
+   private:
     int Get();
     void Unget(int c);
     void ReadTag(PgnGame& game);

@@ -40,9 +40,11 @@ bool BlackCannotWin(int wk) {
     if (aFile && PieceOnBoard(-6) && KingOn(wk, A1, B1, A2, B2)) return true;
     if (hFile && PieceOnBoard(-5) && KingOn(wk, H1, G1, H2, G2)) return true;
     // 5. Blocked rook pawns.
-    if (aFile && PawnOn(White, A2) && PawnOn(Black, A3) && PieceOnBoard(-5) && KingOn(wk, A1, B1, C2, B2))
+    if (aFile && PawnOn(White, A2) && PawnOn(Black, A3) && PieceOnBoard(-5) &&
+        KingOn(wk, A1, B1, C2, B2))
         return true;
-    if (hFile && PawnOn(White, H2) && PawnOn(Black, H3) && PieceOnBoard(-6) && KingOn(wk, H1, G1, F2, G2))
+    if (hFile && PawnOn(White, H2) && PawnOn(Black, H3) && PieceOnBoard(-6) &&
+        KingOn(wk, H1, G1, F2, G2))
         return true;
     // 6. Blocked knight pawns.
     if (PawnsOnlyOn(Black, 1) && PawnOn(White, B2) && PawnOn(Black, B3) && PieceOnBoard(-6) &&
@@ -58,9 +60,11 @@ bool WhiteCannotWin(int bk) {
     const bool aFile = PawnsOnlyOn(White, 0), hFile = PawnsOnlyOn(White, 7);
     if (aFile && PieceOnBoard(5) && KingOn(bk, A8, B8, A7, B7)) return true;
     if (hFile && PieceOnBoard(6) && KingOn(bk, H8, G8, H7, G7)) return true;
-    if (aFile && PawnOn(Black, A7) && PawnOn(White, A6) && PieceOnBoard(6) && KingOn(bk, A8, B8, C7, B7))
+    if (aFile && PawnOn(Black, A7) && PawnOn(White, A6) && PieceOnBoard(6) &&
+        KingOn(bk, A8, B8, C7, B7))
         return true;
-    if (hFile && PawnOn(Black, H7) && PawnOn(White, H6) && PieceOnBoard(5) && KingOn(bk, H8, G8, F7, G7))
+    if (hFile && PawnOn(Black, H7) && PawnOn(White, H6) && PieceOnBoard(5) &&
+        KingOn(bk, H8, G8, F7, G7))
         return true;
     // f7, not e7: kept as the pattern was tuned.
     if (PawnsOnlyOn(White, 1) && PawnOn(Black, B7) && PawnOn(White, B6) && PieceOnBoard(5) &&
@@ -181,7 +185,8 @@ bool WrongBishopBlockade(int64_t s) {
         ((SquareColour(bk) == 1 && PieceOnBoard(5)) || (SquareColour(bk) == 0 && PieceOnBoard(6))))
         return true;
     return s < 0 && BlackPawnAbove(wk) &&
-           ((SquareColour(wk) == 1 && PieceOnBoard(-5)) || (SquareColour(wk) == 0 && PieceOnBoard(-6)));
+           ((SquareColour(wk) == 1 && PieceOnBoard(-5)) ||
+            (SquareColour(wk) == 0 && PieceOnBoard(-6)));
 }
 
 bool DrawishEnding(int64_t s) {

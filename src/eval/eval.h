@@ -63,13 +63,13 @@ struct TEval {
 
     // Numeric settings (tarnwick.ini key = field name), with their defaults.
     int32_t Q_VALUE = 925;
-    int32_t P_VALUE_N = 100;   // pawn on the b, c, f or g file
+    int32_t P_VALUE_N = 100;  // pawn on the b, c, f or g file
     int32_t R_VALUE = 495;
     int32_t P_VALUE_DE = 110;  // pawn on the d or e file
     int32_t B_VALUE = 325;
-    int32_t P_VALUE_AH = 90;   // pawn on the a or h file
+    int32_t P_VALUE_AH = 90;  // pawn on the a or h file
     int32_t N_VALUE = 325;
-    int32_t EVAL_GRAIN = 1;    // final score cut towards zero to a multiple; below 1 acts as 1
+    int32_t EVAL_GRAIN = 1;  // final score cut towards zero to a multiple; below 1 acts as 1
     int32_t TEMPO = 7;
     int32_t IMBALANCE_CORRECTION = 4;  // knights gain, rooks lose, per own pawn (SCALE_MATERIAL)
     int32_t P_DOUBLE = -20;

@@ -16,11 +16,13 @@ void CountPawnFiles() {
     // Pawns carry the numbers 9..16; 8 is a knight or a promoted piece, dropped by kind.
     for (int n = 8; n <= 16; ++n) {
         const PieceEntry& p = Piece(n);
-        if (p.Square != NoSquare && p.Kind == Pawn) ++PawnFileCounts[FileOf(p.Square) + 1].Count[White];
+        if (p.Square != NoSquare && p.Kind == Pawn)
+            ++PawnFileCounts[FileOf(p.Square) + 1].Count[White];
     }
     for (int n = -16; n <= -8; ++n) {
         const PieceEntry& p = Piece(n);
-        if (p.Square != NoSquare && p.Kind == Pawn) ++PawnFileCounts[FileOf(p.Square) + 1].Count[Black];
+        if (p.Square != NoSquare && p.Kind == Pawn)
+            ++PawnFileCounts[FileOf(p.Square) + 1].Count[Black];
     }
 }
 
@@ -66,12 +68,23 @@ int64_t PieceTerms(int number, int colour) {
     if (p.Square == NoSquare) return 0;
     int64_t v = 0;
     switch (p.Kind) {
-        case Pawn: v = PawnPatterns(p.Square, colour); break;
-        case Knight: v = KnightTerms(p.Square, colour); break;
-        case Bishop: v = BishopTerms(p.Square, colour); break;
-        case Rook: v = RookTerms(p.Square, colour); break;
-        case Queen: v = QueenTerms(p.Square, colour); break;
-        default: return 0;
+        case Pawn:
+            v = PawnPatterns(p.Square, colour);
+            break;
+        case Knight:
+            v = KnightTerms(p.Square, colour);
+            break;
+        case Bishop:
+            v = BishopTerms(p.Square, colour);
+            break;
+        case Rook:
+            v = RookTerms(p.Square, colour);
+            break;
+        case Queen:
+            v = QueenTerms(p.Square, colour);
+            break;
+        default:
+            return 0;
     }
     if (ActiveTrace) ActiveTrace->Pieces[colour][p.Kind] += v;
     return v;

@@ -45,9 +45,14 @@ int64_t CentrePatterns(int s, int colour) {
 int64_t PawnMaterial(int s) {
     const TEval& e = *Eval;
     switch (FileOf(s)) {
-        case 0: case 7: return e.P_VALUE_AH;
-        case 3: case 4: return e.P_VALUE_DE;
-        default: return e.P_VALUE_N;
+        case 0:
+        case 7:
+            return e.P_VALUE_AH;
+        case 3:
+        case 4:
+            return e.P_VALUE_DE;
+        default:
+            return e.P_VALUE_N;
     }
 }
 
@@ -114,7 +119,8 @@ int64_t WeakPawnValue(int s, int colour) {
 
 int64_t PawnTerms(int s, int colour) {
     const int64_t passed = PassedPawnValue(s, colour);
-    const int64_t placement = TableAt(PawnTable, BlackPawnTable, colour, s) + CentrePatterns(s, colour);
+    const int64_t placement =
+        TableAt(PawnTable, BlackPawnTable, colour, s) + CentrePatterns(s, colour);
     const int64_t weak = WeakPawnValue(s, colour);
     const int64_t material = PawnMaterial(s);
     if (EvalTrace* t = ActiveTrace) {

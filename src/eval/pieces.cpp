@@ -12,7 +12,9 @@ inline bool QueenOrKing(int colour, int square) {
     return PieceAt(colour, Queen, square) || PieceAt(colour, King, square);
 }
 inline int64_t& Mobility(int colour) { return colour ? Eval->WhiteMobility : Eval->BlackMobility; }
-inline int32_t& Attackers(int colour) { return colour ? Eval->WhiteAttackers : Eval->BlackAttackers; }
+inline int32_t& Attackers(int colour) {
+    return colour ? Eval->WhiteAttackers : Eval->BlackAttackers;
+}
 inline int OwnKing(int colour) { return colour ? WhiteKingSquare() : BlackKingSquare(); }
 
 // A bishop on `pinSquare` pins a knight on `knight` against a queen or king on `first`,
@@ -86,10 +88,15 @@ int64_t PawnPatterns(int s, int colour) {
     if (colour == White) {
         switch (s) {
             case C2:
-                if (PawnOn(White, D4) && PieceAt(White, Knight, C3) && !PawnOn(White, E4)) v = e.KNIGHT_HINDERS;
+                if (PawnOn(White, D4) && PieceAt(White, Knight, C3) && !PawnOn(White, E4))
+                    v = e.KNIGHT_HINDERS;
                 break;
-            case D2: if (!IsEmpty(D3)) v = e.P_BLOCKED_DE; break;
-            case E2: if (!IsEmpty(E3)) v = e.P_BLOCKED_DE; break;
+            case D2:
+                if (!IsEmpty(D3)) v = e.P_BLOCKED_DE;
+                break;
+            case E2:
+                if (!IsEmpty(E3)) v = e.P_BLOCKED_DE;
+                break;
             case C5:
                 if (PawnOn(Black, C6) && PawnOn(Black, D5) && PawnOn(White, D4) &&
                     PawnsOnFile(Black, 1) >= PawnsOnFile(White, 1))
@@ -118,7 +125,8 @@ int64_t PawnPatterns(int s, int colour) {
                 }
                 break;
             case B3:
-                if (b[BlackPieceUnits] > -12 && !PieceAt(White, Bishop, B2) && !PieceAt(White, Bishop, A3)) {
+                if (b[BlackPieceUnits] > -12 && !PieceAt(White, Bishop, B2) &&
+                    !PieceAt(White, Bishop, A3)) {
                     v = e.B_NO_FIANCH;
                     if (!PieceOnBoard(5) && PieceOnBoard(-5) && FileOf(WhiteKingSquare()) <= 2)
                         v += e.K_COLOR_WEAK;
@@ -128,10 +136,15 @@ int64_t PawnPatterns(int s, int colour) {
     } else {
         switch (s) {
             case C7:
-                if (PawnOn(Black, D5) && PieceAt(Black, Knight, C6) && !PawnOn(Black, E5)) v = e.KNIGHT_HINDERS;
+                if (PawnOn(Black, D5) && PieceAt(Black, Knight, C6) && !PawnOn(Black, E5))
+                    v = e.KNIGHT_HINDERS;
                 break;
-            case D7: if (!IsEmpty(D6)) v = e.P_BLOCKED_DE; break;
-            case E7: if (!IsEmpty(E6)) v = e.P_BLOCKED_DE; break;
+            case D7:
+                if (!IsEmpty(D6)) v = e.P_BLOCKED_DE;
+                break;
+            case E7:
+                if (!IsEmpty(E6)) v = e.P_BLOCKED_DE;
+                break;
             case C4:
                 if (PawnOn(White, C3) && PawnOn(White, D4) && PawnOn(Black, D5) &&
                     PawnsOnFile(White, 1) >= PawnsOnFile(Black, 1))
@@ -162,7 +175,8 @@ int64_t PawnPatterns(int s, int colour) {
                 }
                 break;
             case B6:
-                if (b[WhitePieceUnits] > -12 && !PieceAt(Black, Bishop, B7) && !PieceAt(Black, Bishop, A6)) {
+                if (b[WhitePieceUnits] > -12 && !PieceAt(Black, Bishop, B7) &&
+                    !PieceAt(Black, Bishop, A6)) {
                     v = e.B_NO_FIANCH;
                     if (!PieceOnBoard(-6) && PieceOnBoard(6) && FileOf(BlackKingSquare()) <= 2)
                         v += e.K_COLOR_WEAK;
@@ -182,17 +196,33 @@ int64_t KnightTerms(int s, int colour) {
     bool trapped = false;
     if (colour == White) {
         switch (s) {
-            case A7: trapped = PawnOn(enemy, B7) && PawnOn(enemy, C6); break;
-            case H7: trapped = PawnOn(enemy, G7) && PawnOn(enemy, F6); break;
-            case A8: trapped = PawnOn(enemy, A7) || PawnOn(enemy, C7); break;
-            case H8: trapped = PawnOn(enemy, H7) || PawnOn(enemy, F7); break;
+            case A7:
+                trapped = PawnOn(enemy, B7) && PawnOn(enemy, C6);
+                break;
+            case H7:
+                trapped = PawnOn(enemy, G7) && PawnOn(enemy, F6);
+                break;
+            case A8:
+                trapped = PawnOn(enemy, A7) || PawnOn(enemy, C7);
+                break;
+            case H8:
+                trapped = PawnOn(enemy, H7) || PawnOn(enemy, F7);
+                break;
         }
     } else {
         switch (s) {
-            case A2: trapped = PawnOn(enemy, B2) && PawnOn(enemy, C3); break;
-            case H2: trapped = PawnOn(enemy, G2) && PawnOn(enemy, F3); break;
-            case A1: trapped = PawnOn(enemy, A2) || PawnOn(enemy, C2); break;
-            case H1: trapped = PawnOn(enemy, H2) || PawnOn(enemy, F2); break;
+            case A2:
+                trapped = PawnOn(enemy, B2) && PawnOn(enemy, C3);
+                break;
+            case H2:
+                trapped = PawnOn(enemy, G2) && PawnOn(enemy, F3);
+                break;
+            case A1:
+                trapped = PawnOn(enemy, A2) || PawnOn(enemy, C2);
+                break;
+            case H1:
+                trapped = PawnOn(enemy, H2) || PawnOn(enemy, F2);
+                break;
         }
     }
     if (trapped) v += e.KNIGHT_TRAPPED;
@@ -211,29 +241,69 @@ int64_t BishopTerms(int s, int colour) {
     int trap = 0;  // 7: B_TRAP_A7, 6: B_TRAP_A6
     if (colour == White) {
         switch (s) {
-            case C1: homeBesideKing = k == B1 || k == A1 || k == A2; break;
-            case F1: homeBesideKing = k == G1 || k == H1 || k == H2; break;
-            case G5: pins = Pins(enemy, F6, E7, D8); break;
-            case H4: pins = IsEmpty(G5) && Pins(enemy, F6, E7, D8); break;
-            case B5: pins = Pins(enemy, C6, D7, E8); break;
-            case A4: pins = IsEmpty(B5) && Pins(enemy, C6, D7, E8); break;
-            case A7: trap = PawnOn(enemy, B6) && PawnOn(enemy, C7) ? 7 : 0; break;
-            case H7: trap = PawnOn(enemy, G6) && PawnOn(enemy, F7) ? 7 : 0; break;
-            case A6: trap = PawnOn(enemy, B5) && PawnOn(enemy, C6) ? 6 : 0; break;
-            case H6: trap = PawnOn(enemy, G5) && PawnOn(enemy, F6) ? 6 : 0; break;
+            case C1:
+                homeBesideKing = k == B1 || k == A1 || k == A2;
+                break;
+            case F1:
+                homeBesideKing = k == G1 || k == H1 || k == H2;
+                break;
+            case G5:
+                pins = Pins(enemy, F6, E7, D8);
+                break;
+            case H4:
+                pins = IsEmpty(G5) && Pins(enemy, F6, E7, D8);
+                break;
+            case B5:
+                pins = Pins(enemy, C6, D7, E8);
+                break;
+            case A4:
+                pins = IsEmpty(B5) && Pins(enemy, C6, D7, E8);
+                break;
+            case A7:
+                trap = PawnOn(enemy, B6) && PawnOn(enemy, C7) ? 7 : 0;
+                break;
+            case H7:
+                trap = PawnOn(enemy, G6) && PawnOn(enemy, F7) ? 7 : 0;
+                break;
+            case A6:
+                trap = PawnOn(enemy, B5) && PawnOn(enemy, C6) ? 6 : 0;
+                break;
+            case H6:
+                trap = PawnOn(enemy, G5) && PawnOn(enemy, F6) ? 6 : 0;
+                break;
         }
     } else {
         switch (s) {
-            case C8: homeBesideKing = k == B8 || k == A8 || k == A7; break;
-            case F8: homeBesideKing = k == G8 || k == H8 || k == H7; break;
-            case G4: pins = Pins(enemy, F3, E2, D1); break;
-            case H5: pins = IsEmpty(G4) && Pins(enemy, F3, E2, D1); break;
-            case B4: pins = Pins(enemy, C3, D2, E1); break;
-            case A5: pins = IsEmpty(B4) && Pins(enemy, C3, D2, E1); break;
-            case A2: trap = PawnOn(enemy, B3) && PawnOn(enemy, C2) ? 7 : 0; break;
-            case H2: trap = PawnOn(enemy, G3) && PawnOn(enemy, F2) ? 7 : 0; break;
-            case A3: trap = PawnOn(enemy, B4) && PawnOn(enemy, C3) ? 6 : 0; break;
-            case H3: trap = PawnOn(enemy, G4) && PawnOn(enemy, F3) ? 6 : 0; break;
+            case C8:
+                homeBesideKing = k == B8 || k == A8 || k == A7;
+                break;
+            case F8:
+                homeBesideKing = k == G8 || k == H8 || k == H7;
+                break;
+            case G4:
+                pins = Pins(enemy, F3, E2, D1);
+                break;
+            case H5:
+                pins = IsEmpty(G4) && Pins(enemy, F3, E2, D1);
+                break;
+            case B4:
+                pins = Pins(enemy, C3, D2, E1);
+                break;
+            case A5:
+                pins = IsEmpty(B4) && Pins(enemy, C3, D2, E1);
+                break;
+            case A2:
+                trap = PawnOn(enemy, B3) && PawnOn(enemy, C2) ? 7 : 0;
+                break;
+            case H2:
+                trap = PawnOn(enemy, G3) && PawnOn(enemy, F2) ? 7 : 0;
+                break;
+            case A3:
+                trap = PawnOn(enemy, B4) && PawnOn(enemy, C3) ? 6 : 0;
+                break;
+            case H3:
+                trap = PawnOn(enemy, G4) && PawnOn(enemy, F3) ? 6 : 0;
+                break;
         }
     }
     if (homeBesideKing) v += 20;  // the table's -15 on that square becomes +5
@@ -262,32 +332,60 @@ int64_t RookTerms(int s, int colour) {
     bool blocked = false;
     if (colour == White) {
         switch (s) {
-            case A1: blocked = k == C1 || k == B1; break;
-            case B1: blocked = k == C1; break;
-            case G1: blocked = k == F1; break;
-            case H1: blocked = k == F1 || k == G1; break;
-            case A2:
-                blocked = (k == C1 || k == B1 || k == B2 || k == A1) && (PawnOn(White, B2) || PawnOn(White, C2));
+            case A1:
+                blocked = k == C1 || k == B1;
                 break;
-            case B2: blocked = (k == C1 || k == B1) && PawnOn(White, C2); break;
-            case G2: blocked = (k == F1 || k == G1) && PawnOn(White, F2); break;
+            case B1:
+                blocked = k == C1;
+                break;
+            case G1:
+                blocked = k == F1;
+                break;
+            case H1:
+                blocked = k == F1 || k == G1;
+                break;
+            case A2:
+                blocked = (k == C1 || k == B1 || k == B2 || k == A1) &&
+                          (PawnOn(White, B2) || PawnOn(White, C2));
+                break;
+            case B2:
+                blocked = (k == C1 || k == B1) && PawnOn(White, C2);
+                break;
+            case G2:
+                blocked = (k == F1 || k == G1) && PawnOn(White, F2);
+                break;
             case H2:
-                blocked = (k == F1 || k == G1 || k == G2 || k == H1) && (PawnOn(White, G2) || PawnOn(White, F2));
+                blocked = (k == F1 || k == G1 || k == G2 || k == H1) &&
+                          (PawnOn(White, G2) || PawnOn(White, F2));
                 break;
         }
     } else {
         switch (s) {
-            case A8: blocked = k == C8 || k == B8; break;
-            case B8: blocked = k == C8; break;
-            case G8: blocked = k == F8; break;
-            case H8: blocked = k == F8 || k == G8; break;
-            case A7:
-                blocked = (k == C8 || k == B8 || k == B7 || k == A8) && (PawnOn(Black, B7) || PawnOn(Black, C7));
+            case A8:
+                blocked = k == C8 || k == B8;
                 break;
-            case B7: blocked = (k == C8 || k == B8) && PawnOn(Black, C7); break;
-            case G7: blocked = (k == F8 || k == G8) && PawnOn(Black, F7); break;
+            case B8:
+                blocked = k == C8;
+                break;
+            case G8:
+                blocked = k == F8;
+                break;
+            case H8:
+                blocked = k == F8 || k == G8;
+                break;
+            case A7:
+                blocked = (k == C8 || k == B8 || k == B7 || k == A8) &&
+                          (PawnOn(Black, B7) || PawnOn(Black, C7));
+                break;
+            case B7:
+                blocked = (k == C8 || k == B8) && PawnOn(Black, C7);
+                break;
+            case G7:
+                blocked = (k == F8 || k == G8) && PawnOn(Black, F7);
+                break;
             case H7:
-                blocked = (k == F8 || k == G8 || k == G7 || k == H8) && (PawnOn(Black, G7) || PawnOn(Black, F7));
+                blocked = (k == F8 || k == G8 || k == G7 || k == H8) &&
+                          (PawnOn(Black, G7) || PawnOn(Black, F7));
                 break;
         }
     }

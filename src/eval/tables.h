@@ -24,8 +24,7 @@ extern SquareTable BlackPawnTable, BlackWeakPawnTable, BlackPassedPawnTable, Bla
 extern const SquareTable KingEndTable, KingNoKingsidePawnsTable, KingNoQueensidePawnsTable;
 
 // The table of `colour`: White's constant or its Black copy.
-inline int32_t TableAt(const SquareTable& white, const SquareTable& black, int colour,
-                       int square) {
+inline int32_t TableAt(const SquareTable& white, const SquareTable& black, int colour, int square) {
     return colour ? white[square] : black[square];
 }
 

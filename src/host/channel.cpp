@@ -54,10 +54,17 @@ std::string MoveLine(const TMoveEntry& move) {
     // The GUI reads four characters as a queen promotion; any other piece needs its letter.
     if (move.Kind == MovePromotion || move.Kind == MoveCapturePromotion) {
         switch (move.Promotion) {
-            case Knight: line += 'n'; break;
-            case Bishop: line += 'b'; break;
-            case Rook: line += 'r'; break;
-            default: break;
+            case Knight:
+                line += 'n';
+                break;
+            case Bishop:
+                line += 'b';
+                break;
+            case Rook:
+                line += 'r';
+                break;
+            default:
+                break;
         }
     }
     return line;

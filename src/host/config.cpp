@@ -41,8 +41,7 @@ constexpr Key EvalSwitch(const char* name, Form form, bool TEval::*field) {
     k.EvalSwitch = field;
     return k;
 }
-constexpr Key SearchNumber(const char* name, int32_t TSearch::*field,
-                           int32_t minimum = INT32_MIN) {
+constexpr Key SearchNumber(const char* name, int32_t TSearch::*field, int32_t minimum = INT32_MIN) {
     Key k{name, Form::Number};
     k.SearchNumber = field;
     k.Minimum = minimum;
@@ -174,8 +173,7 @@ void ApplyKey(const Key& key, std::string_view line) {
     switch (key.ValueForm) {
         case Form::Number: {
             // Every "RESIGN_VALUE" line contains "N_VALUE": it sets the resign threshold only.
-            if (key.Name == std::string_view("N_VALUE") && LineHasKey(line, "RESIGN_VALUE"))
-                return;
+            if (key.Name == std::string_view("N_VALUE") && LineHasKey(line, "RESIGN_VALUE")) return;
             int32_t* target = NumberTarget(key);
             const std::optional<int32_t> value = KeyNumber(line);
             if (target && value) *target = *value < key.Minimum ? key.Minimum : *value;

@@ -101,8 +101,8 @@ void SpeedTest() {
     for (int i = 0; i < SpeedTestRuns; ++i) GenerateMoves();
     ClockNow = MonotonicMillis();
     const int64_t seconds = (ClockNow - StartTime) / 1000;
-    WriteDiagnostic(FormatMinutesSeconds(static_cast<int32_t>(std::min<int64_t>(seconds, INT32_MAX))) +
-                    "\r\n");
+    WriteDiagnostic(
+        FormatMinutesSeconds(static_cast<int32_t>(std::min<int64_t>(seconds, INT32_MAX))) + "\r\n");
 }
 
 std::string FormatMinutesSeconds(int32_t s) {

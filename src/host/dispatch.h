@@ -18,7 +18,7 @@ std::string FirstNumber(std::string_view text);
 // it is not one (a lone "-", "1-2", out of range).
 std::optional<int32_t> NumberTokenValue(std::string_view token);
 
-void ListMoves();                            // " List of generated moves: " and the moves
-void SpeedTest();                            // 10,000,000 generator calls, timed
-std::string FormatMinutesSeconds(int32_t s); // 75 -> "01:15"
-void UndoLastMove();                         // takes back the last ply, either side's
+void ListMoves();                             // " List of generated moves: " and the moves
+void SpeedTest();                             // 10,000,000 generator calls, timed
+std::string FormatMinutesSeconds(int32_t s);  // 75 -> "01:15"
+void UndoLastMove();                          // takes back the last ply, either side's

@@ -93,10 +93,17 @@ bool OpponentMove(std::string_view line) {
         move.Promotion = Queen;
         if (line.size() > 4) {
             switch (line[4]) {
-                case 'b': move.Promotion = Bishop; break;
-                case 'n': move.Promotion = Knight; break;
-                case 'r': move.Promotion = Rook; break;
-                default: break;
+                case 'b':
+                    move.Promotion = Bishop;
+                    break;
+                case 'n':
+                    move.Promotion = Knight;
+                    break;
+                case 'r':
+                    move.Promotion = Rook;
+                    break;
+                default:
+                    break;
             }
         }
     }

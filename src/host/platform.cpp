@@ -8,8 +8,9 @@
 #include <fcntl.h>
 #include <io.h>
 #else
-#include <cerrno>
 #include <unistd.h>
+
+#include <cerrno>
 #endif
 
 int64_t MonotonicMillis() {

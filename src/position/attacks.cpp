@@ -68,7 +68,6 @@ bool RecognisedDraw() {
     }
 
     // Lone minor pieces at most, kings off the edge, nobody in check.
-    return wp == 0 && bp == 0 && wu <= -15 && bu <= -15 && !IsEdgeSquare(wk) &&
-           !IsEdgeSquare(bk) && !SquareAttacked(Black, wk, true) &&
-           !SquareAttacked(White, bk, true);
+    return wp == 0 && bp == 0 && wu <= -15 && bu <= -15 && !IsEdgeSquare(wk) && !IsEdgeSquare(bk) &&
+           !SquareAttacked(Black, wk, true) && !SquareAttacked(White, bk, true);
 }

@@ -48,13 +48,20 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 int KindOfLetter(char lower) {
     switch (lower) {
-        case 'p': return Pawn;
-        case 'n': return Knight;
-        case 'b': return Bishop;
-        case 'r': return Rook;
-        case 'q': return Queen;
-        case 'k': return King;
-        default: return NoKind;
+        case 'p':
+            return Pawn;
+        case 'n':
+            return Knight;
+        case 'b':
+            return Bishop;
+        case 'r':
+            return Rook;
+        case 'q':
+            return Queen;
+        case 'k':
+            return King;
+        default:
+            return NoKind;
     }
 }
 
@@ -62,18 +69,21 @@ bool ReadPlacement(std::string_view field, Placement& p, std::string* error) {
     int rank = 7, file = 0;
     for (char c : field) {
         if (c == '/') {
-            if (file != 8) return Fail(error, "rank " + std::to_string(rank + 1) + " does not have 8 squares");
+            if (file != 8)
+                return Fail(error, "rank " + std::to_string(rank + 1) + " does not have 8 squares");
             if (rank == 0) return Fail(error, "more than 8 ranks");
             --rank;
             file = 0;
         } else if (c >= '1' && c <= '8') {
             file += c - '0';
-            if (file > 8) return Fail(error, "rank " + std::to_string(rank + 1) + " has more than 8 squares");
+            if (file > 8)
+                return Fail(error, "rank " + std::to_string(rank + 1) + " has more than 8 squares");
         } else {
             const bool white = c >= 'A' && c <= 'Z';
             const int kind = KindOfLetter(white ? static_cast<char>(c - 'A' + 'a') : c);
             if (kind == NoKind) return Fail(error, "unknown piece letter in " + Quoted(field));
-            if (file >= 8) return Fail(error, "rank " + std::to_string(rank + 1) + " has more than 8 squares");
+            if (file >= 8)
+                return Fail(error, "rank " + std::to_string(rank + 1) + " has more than 8 squares");
             const int sq = 16 * rank + file;
             p.kind[sq] = kind;
             p.colour[sq] = white ? White : Black;
@@ -110,7 +120,8 @@ bool NumberSide(const Placement& p, int colour, int (&numbers)[128], std::string
             ++kings;
             take(sq, KingNumber);
         } else if (mine(sq, Pawn)) {
-            if (sq < 16 || sq >= 112) return Fail(error, std::string(side) + " pawn on the first or last rank");
+            if (sq < 16 || sq >= 112)
+                return Fail(error, std::string(side) + " pawn on the first or last rank");
             if (++pawns > 8) return Fail(error, std::string("more than 8 ") + side + " pawns");
             const int own = FirstPawnNumber + (sq & 7);
             take(sq, used[own] ? lowestFreePawnNumber() : own);
@@ -128,19 +139,25 @@ bool NumberSide(const Placement& p, int colour, int (&numbers)[128], std::string
                 if (!used[QueenNumber]) take(sq, QueenNumber);
                 break;
             case Rook:
-                if (!used[ARookNumber]) take(sq, ARookNumber);
-                else if (!used[HRookNumber]) take(sq, HRookNumber);
+                if (!used[ARookNumber])
+                    take(sq, ARookNumber);
+                else if (!used[HRookNumber])
+                    take(sq, HRookNumber);
                 break;
             case Bishop: {
-                const int n = ((sq & 7) + (sq >> 4)) % 2 == 0 ? DarkBishopNumber : LightBishopNumber;
+                const int n =
+                    ((sq & 7) + (sq >> 4)) % 2 == 0 ? DarkBishopNumber : LightBishopNumber;
                 if (!used[n]) take(sq, n);
                 break;
             }
             case Knight:
-                if (!used[FirstKnight]) take(sq, FirstKnight);
-                else if (!used[SecondKnight]) take(sq, SecondKnight);
+                if (!used[FirstKnight])
+                    take(sq, FirstKnight);
+                else if (!used[SecondKnight])
+                    take(sq, SecondKnight);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     // Whatever is left stands for a promoted pawn.
@@ -203,7 +220,8 @@ bool SetPositionFromFen(std::string_view fen, std::string* error) {
         fields[count++] = fen.substr(i, end - i);
         i = end;
     }
-    if (count < 4) return Fail(error, "expected at least four fields: placement, side, castling, en passant");
+    if (count < 4)
+        return Fail(error, "expected at least four fields: placement, side, castling, en passant");
 
     Placement placement;
     if (!ReadPlacement(fields[0], placement, error)) return false;
@@ -211,7 +229,8 @@ bool SetPositionFromFen(std::string_view fen, std::string* error) {
     if (!NumberSide(placement, White, numbers, error)) return false;
     if (!NumberSide(placement, Black, numbers, error)) return false;
 
-    if (fields[1] != "w" && fields[1] != "b") return Fail(error, "side to move must be w or b, not " + Quoted(fields[1]));
+    if (fields[1] != "w" && fields[1] != "b")
+        return Fail(error, "side to move must be w or b, not " + Quoted(fields[1]));
     const int side = fields[1] == "w" ? White : Black;
 
     bool rights[4] = {};  // K, Q, k, q
@@ -255,7 +274,8 @@ bool SetPositionFromFen(std::string_view fen, std::string* error) {
         block.PieceList[numbers[sq] + 16].Kind = static_cast<int8_t>(kind);
         block.PieceList[numbers[sq] + 16].Square = static_cast<int8_t>(sq);
         if (kind != King) ++block.Board[CountCell[c][kind]];
-        block.Board[UnitsCell[c]] = static_cast<int8_t>(block.Board[UnitsCell[c]] + KindUnits[kind]);
+        block.Board[UnitsCell[c]] =
+            static_cast<int8_t>(block.Board[UnitsCell[c]] + KindUnits[kind]);
     }
     block.Board[WhitePieceUnits] = static_cast<int8_t>(block.Board[WhitePieceUnits] - 16);
     block.Board[BlackPieceUnits] = static_cast<int8_t>(block.Board[BlackPieceUnits] - 16);

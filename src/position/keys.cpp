@@ -33,8 +33,8 @@ bool ReadKeyFile(const char* fileName) {
     if (got != sizeof bytes) return false;  // short or unreadable: made anew
     for (int i = 0; i < KeyTableSize; ++i) {
         const unsigned char* b = bytes + 4 * i;
-        const uint32_t v = uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 |
-                           uint32_t{b[3]} << 24;
+        const uint32_t v =
+            uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
         KeyTable[i] = static_cast<int32_t>(v);
     }
     return true;

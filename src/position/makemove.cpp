@@ -61,24 +61,46 @@ void MakeMove(const TMoveEntry& move) {
 
     // Castling flags follow the from-square alone.
     switch (from) {
-        case SqE1: Pos.Board[WhiteKingMoved] = 1; break;
-        case SqE8: Pos.Board[BlackKingMoved] = 1; break;
-        case SqH1: Pos.Board[WhiteRookH1Moved] = 1; break;
-        case SqA1: Pos.Board[WhiteRookA1Moved] = 1; break;
-        case SqH8: Pos.Board[BlackRookH8Moved] = 1; break;
-        case SqA8: Pos.Board[BlackRookA8Moved] = 1; break;
-        default: break;
+        case SqE1:
+            Pos.Board[WhiteKingMoved] = 1;
+            break;
+        case SqE8:
+            Pos.Board[BlackKingMoved] = 1;
+            break;
+        case SqH1:
+            Pos.Board[WhiteRookH1Moved] = 1;
+            break;
+        case SqA1:
+            Pos.Board[WhiteRookA1Moved] = 1;
+            break;
+        case SqH8:
+            Pos.Board[BlackRookH8Moved] = 1;
+            break;
+        case SqA8:
+            Pos.Board[BlackRookA8Moved] = 1;
+            break;
+        default:
+            break;
     }
 
     if (kind == MoveCapture || kind == MoveCapturePromotion) {
         RemovePiece(to);
     } else if (kind == MoveCastle) {
         switch (to) {
-            case SqC1: MovePiece(SqA1, SqD1); break;
-            case SqG1: MovePiece(SqH1, SqF1); break;
-            case SqC8: MovePiece(SqA8, SqD8); break;
-            case SqG8: MovePiece(SqH8, SqF8); break;
-            default: break;
+            case SqC1:
+                MovePiece(SqA1, SqD1);
+                break;
+            case SqG1:
+                MovePiece(SqH1, SqF1);
+                break;
+            case SqC8:
+                MovePiece(SqA8, SqD8);
+                break;
+            case SqG8:
+                MovePiece(SqH8, SqF8);
+                break;
+            default:
+                break;
         }
     } else if (kind == MoveDoublePush) {
         Pos.EpSquare = static_cast<int8_t>(whiteMoves ? to - 16 : to + 16);

@@ -14,4 +14,5 @@ void MakeNullMove();
 int CountLegalMoves();
 
 // Does the move keep the mover's king out of capture? Makes and takes it back.
-bool IsLegalMove(const TMoveEntry& move);  // leaves MoveList holding the last GenerateCaptures result
+bool IsLegalMove(
+    const TMoveEntry& move);  // leaves MoveList holding the last GenerateCaptures result

@@ -198,9 +198,14 @@ void AddBlackPawnCaptures(int s) {
 
 void AddPieceMoves(int square, int kind) {
     switch (kind) {
-        case Knight: AddLeaperMoves(square, KnightOffsets); return;
-        case King: AddLeaperMoves(square, KingOffsets); return;
-        default: break;
+        case Knight:
+            AddLeaperMoves(square, KnightOffsets);
+            return;
+        case King:
+            AddLeaperMoves(square, KingOffsets);
+            return;
+        default:
+            break;
     }
     if (kind == Rook || kind == Queen)
         for (int d : RookDirections) AddSliderMoves(square, d);
@@ -210,9 +215,14 @@ void AddPieceMoves(int square, int kind) {
 
 void AddPieceCaptures(int square, int kind) {
     switch (kind) {
-        case Knight: AddLeaperCaptures(square, KnightOffsets); return;
-        case King: AddLeaperCaptures(square, KingOffsets); return;
-        default: break;
+        case Knight:
+            AddLeaperCaptures(square, KnightOffsets);
+            return;
+        case King:
+            AddLeaperCaptures(square, KingOffsets);
+            return;
+        default:
+            break;
     }
     if (kind == Rook || kind == Queen)
         for (int d : RookDirections) AddSliderCaptures(square, d);

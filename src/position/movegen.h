@@ -13,10 +13,11 @@ constexpr uint8_t MoveEnPassant = 24;
 constexpr uint8_t MoveCastle = 32;
 
 struct TMove {
-    uint8_t From;       // NoSquare marks a move text that matched nothing
+    uint8_t From;  // NoSquare marks a move text that matched nothing
     uint8_t To;
-    uint8_t Promotion;  // promotion kind for the two promotion kinds; the generators write 0 otherwise
-    uint8_t Kind;       // one of the Move* kinds
+    uint8_t
+        Promotion;  // promotion kind for the two promotion kinds; the generators write 0 otherwise
+    uint8_t Kind;   // one of the Move* kinds
 };
 
 struct TMoveEntry : TMove {
@@ -30,8 +31,8 @@ constexpr int MaxMoves = 250;
 // beyond it would be dropped, which no position with 16 pieces a side comes near).
 extern TMoveEntry MoveList[MaxMoves];
 extern int MoveCount;
-extern bool KingCaptured;                // the last generator call listed a king capture
-extern int32_t HistoryTable[128][128];   // quiet-move ordering, trained by the search
+extern bool KingCaptured;               // the last generator call listed a king capture
+extern int32_t HistoryTable[128][128];  // quiet-move ordering, trained by the search
 
 constexpr int32_t PieceValue[7] = {0, 100, 320, 330, 500, 925, 20000};
 

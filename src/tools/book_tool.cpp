@@ -1,8 +1,8 @@
 // book_tool.cpp: makes, inspects and converts book files (build, probe, dump, from-text).
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -94,9 +94,8 @@ std::vector<BookRecord> ReadRecords(const char* fileName, bool& ok, long& tailBy
 bool WriteRecords(const char* fileName, const std::vector<BookRecord>& records) {
     std::FILE* file = std::fopen(fileName, "wb");
     if (!file) return false;
-    const bool written = records.empty() ||
-                         std::fwrite(records.data(), sizeof(BookRecord), records.size(), file) ==
-                             records.size();
+    const bool written = records.empty() || std::fwrite(records.data(), sizeof(BookRecord),
+                                                        records.size(), file) == records.size();
     return std::fclose(file) == 0 && written;
 }
 
@@ -120,8 +119,8 @@ int PointsFor(const std::string& result, int mover) {
 }
 
 // Plays the first `plies` moves of the game; false (with a message) on any error.
-bool CollectGame(const PgnGame& game, int plies, std::vector<Occurrence>& out,
-                 std::string& error, int& errorLine) {
+bool CollectGame(const PgnGame& game, int plies, std::vector<Occurrence>& out, std::string& error,
+                 int& errorLine) {
     out.clear();
     errorLine = game.Line;
     if (game.Fen.empty()) {
@@ -166,8 +165,10 @@ int BuildBook(int argc, char** argv) {
                 std::fprintf(stderr, "book build: %s needs a number of at least 1\n", argv[i]);
                 return 2;
             }
-            if (arg == "--plies") plies = std::min<int32_t>(value, MaxPlies);
-            else minCount = value;
+            if (arg == "--plies")
+                plies = std::min<int32_t>(value, MaxPlies);
+            else
+                minCount = value;
             ++i;
         } else if (!outName) {
             outName = argv[i];
@@ -253,8 +254,8 @@ int BuildBook(int argc, char** argv) {
         std::fprintf(stderr, "book build: cannot write %s\n", outName);
         return 1;
     }
-    std::printf("%ld games read, %ld skipped, %zu records written to %s\n", gamesRead,
-                gamesSkipped, records.size(), outName);
+    std::printf("%ld games read, %ld skipped, %zu records written to %s\n", gamesRead, gamesSkipped,
+                records.size(), outName);
     return 0;
 }
 
@@ -295,11 +296,20 @@ int ProbeTool(int argc, char** argv) {
         const int32_t preference = RecordPreference(r);
         int64_t low = 1, high = weight;
         switch (preference) {
-            case 1: low -= 2000, high -= 2000; break;
-            case 2: low *= 2, high *= 2; break;
-            case 3: low += 1000, high += 1000; break;
-            case 4: low /= 2, high /= 2; break;
-            default: break;
+            case 1:
+                low -= 2000, high -= 2000;
+                break;
+            case 2:
+                low *= 2, high *= 2;
+                break;
+            case 3:
+                low += 1000, high += 1000;
+                break;
+            case 4:
+                low /= 2, high /= 2;
+                break;
+            default:
+                break;
         }
         const std::string move(RecordMove(r));
         const char* note = "";

@@ -48,14 +48,18 @@ const char* const SpeedPositions[] = {
 };
 
 void Line(const char* label, int64_t white, int64_t black) {
-    std::printf("  %-30s %7" PRId64 " %7" PRId64 " %8" PRId64 "\n", label, white, black, white - black);
+    std::printf("  %-30s %7" PRId64 " %7" PRId64 " %8" PRId64 "\n", label, white, black,
+                white - black);
 }
-void Line(const char* label, int64_t net) { std::printf("  %-30s %7s %7s %8" PRId64 "\n", label, "", "", net); }
+void Line(const char* label, int64_t net) {
+    std::printf("  %-30s %7s %7s %8" PRId64 "\n", label, "", "", net);
+}
 
 void PrintBreakdown(const EvalTrace& t) {
     std::printf("Weights (%%)  attack %d/%d  shelter %d/%d  mobility %d/%d (White/Black)\n",
-                SideWeights[WhiteAttackPct], SideWeights[BlackAttackPct], SideWeights[WhiteShelterPct],
-                SideWeights[BlackShelterPct], SideWeights[WhiteMobilityPct], SideWeights[BlackMobilityPct]);
+                SideWeights[WhiteAttackPct], SideWeights[BlackAttackPct],
+                SideWeights[WhiteShelterPct], SideWeights[BlackShelterPct],
+                SideWeights[WhiteMobilityPct], SideWeights[BlackMobilityPct]);
     std::printf("  %-30s %7s %7s %8s\n", "term", "White", "Black", "net");
     std::printf("Pawn structure\n");
     Line("pawn material", t.PawnMaterial[White], t.PawnMaterial[Black]);
@@ -87,7 +91,8 @@ void PrintBreakdown(const EvalTrace& t) {
     Line("uncastled or ending terms", t.KingTerms[White], t.KingTerms[Black]);
     if (t.EndingScaled) {
         const int c = t.EndingClass >= 0 && t.EndingClass <= 8 ? t.EndingClass : 0;
-        std::printf("Ending class %d: %s%s\n", c, ClassNames[c], t.Drawish ? "; drawish, scored 0" : "");
+        std::printf("Ending class %d: %s%s\n", c, ClassNames[c],
+                    t.Drawish ? "; drawish, scored 0" : "");
         Line("before scaling", t.BeforeScaling);
         Line("after scaling", t.AfterScaling);
     } else {
@@ -113,13 +118,15 @@ int Speed(int count) {
     const int64_t ms = MonotonicMillis() - start;
     std::printf("%" PRId64 " evaluations of %zu positions, caches off, in %" PRId64 " ms: %" PRId64
                 " per second (checksum %" PRId64 ")\n",
-                evaluations, std::size(SpeedPositions), ms, ms > 0 ? evaluations * 1000 / ms : 0, checksum);
+                evaluations, std::size(SpeedPositions), ms, ms > 0 ? evaluations * 1000 / ms : 0,
+                checksum);
     return 0;
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: tarnwick eval FEN [--engine white|black]\n"
-                         "       tarnwick eval --speed [COUNT]\n");
+    std::fprintf(stderr,
+                 "usage: tarnwick eval FEN [--engine white|black]\n"
+                 "       tarnwick eval --speed [COUNT]\n");
     return 2;
 }
 

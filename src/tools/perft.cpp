@@ -43,7 +43,8 @@ uint64_t CountLeaves(int depth) {
 std::string DivideText(const TMoveEntry& m) {
     std::string text = MoveToText(m);
     // Four promotions share their squares; the letter tells the lines apart.
-    if (m.Kind == MovePromotion || m.Kind == MoveCapturePromotion) text += " pnbrqk"[m.Promotion % 7];
+    if (m.Kind == MovePromotion || m.Kind == MoveCapturePromotion)
+        text += " pnbrqk"[m.Promotion % 7];
     return text;
 }
 
@@ -57,9 +58,7 @@ bool ParseDepth(const char* text, int& depth) {
 
 }  // namespace
 
-uint64_t Perft(int depth) {
-    return depth <= 0 ? 1 : CountLeaves(depth);
-}
+uint64_t Perft(int depth) { return depth <= 0 ? 1 : CountLeaves(depth); }
 
 int PerftTool(int argc, char** argv) {
     int depth = 0;
