@@ -13,6 +13,7 @@
 
 #include "book/book.h"
 #include "book/pgn.h"
+#include "common/parse.h"
 #include "eval/eval.h"
 #include "host/config.h"
 #include "host/dispatch.h"
@@ -126,7 +127,7 @@ bool Contains(std::string_view text, std::string_view part) {
 std::string TameLimits(std::string_view line) {
     std::string tamed(line);
     if (!Contains(line, "sd ") && !Contains(line, "st ") && !Contains(line, "level ")) return tamed;
-    NumberTokenValue(FirstNumber(line));
+    ParseInteger<int32_t>(FirstNumber(line));
     if (Contains(line, "level ")) {
         ParseLevel(line);
         AllocateTime();

@@ -241,7 +241,6 @@ TEST_F(BookTest, EachBookKeepsItsOwnScanBound) {
     WriteBook(Path("guide.twk"), guide);
     LoadBooks();  // no main book
     EXPECT_EQ(Book->ScanBound[GuideBookIndex], 6);
-    EXPECT_EQ(Book->BookEntryCount, 0);
     EXPECT_EQ(BookChoice(), "c2c4");
 
     // A shorter main book does not cut the guide's scan.

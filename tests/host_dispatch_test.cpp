@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "common/parse.h"
 #include "host/channel.h"
 #include "host/dispatch.h"
 #include "position/board.h"
@@ -32,7 +33,7 @@ TEST(HostDispatch, FirstNumberAndItsValue) {
     for (const Case& c : cases) {
         const std::string token = FirstNumber(c.text);
         EXPECT_EQ(c.token, token) << c.text;
-        EXPECT_EQ(c.value, NumberTokenValue(token)) << c.text;
+        EXPECT_EQ(c.value, ParseInteger<int32_t>(token)) << c.text;
     }
 }
 

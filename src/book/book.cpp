@@ -96,17 +96,14 @@ void FreeBook() {
 
 void LoadBook(const std::string& fileName) {
     const int index = Book->CurrentBook;
-    Book->BookEntryCount = 0;
     Book->ScanBound[index] = 0;
     std::FILE* file = std::fopen(fileName.c_str(), "rb");
     if (!file) return;
     BookRecord* table = Book->Tables[index];
     int32_t slot = 1;
     // An incomplete last record is not read: fread only counts whole records.
-    while (slot <= BookRecordsMax && std::fread(&table[slot], sizeof(BookRecord), 1, file) == 1) {
-        if (RecordWeight(table[slot]) > 0) ++Book->BookEntryCount;
+    while (slot <= BookRecordsMax && std::fread(&table[slot], sizeof(BookRecord), 1, file) == 1)
         ++slot;
-    }
     std::fclose(file);
     Book->ScanBound[index] = slot - 1;
 }

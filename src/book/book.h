@@ -43,7 +43,6 @@ struct TBook {
     BookRecord Tables[2][BookSlots];  // GuideBook (0) and MainBook (1)
     int32_t ScanBound[2];             // records the table's file filled: slots 1..bound
     int CurrentBook;                  // table that LoadBook fills and ProbeBook reads
-    int32_t BookEntryCount;           // records with positive weight in the last file read
     TMoveEntry BookMove;              // decoded from the last book move text
     std::string MAIN_BOOK_NAME = "books/MainBook.twk";
     std::string GUIDE_BOOK_NAME = "books/GuideBook.twk";

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "book/book.h"
+#include "common/parse.h"
 #include "eval/eval.h"
 #include "host/dispatch.h"
 #include "host/engine.h"
@@ -208,7 +209,7 @@ bool LineHasKey(std::string_view line, std::string_view key) {
 }
 
 std::optional<int32_t> KeyNumber(std::string_view line) {
-    return NumberTokenValue(FirstNumber(line));
+    return ParseInteger<int32_t>(FirstNumber(line));
 }
 
 std::string BracketText(std::string_view line) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/parse.h"
 #include "host/channel.h"
 #include "host/engine.h"
 #include "host/game.h"
@@ -38,14 +39,14 @@ void DispatchLine(std::string_view line) {
     if (Contains(line, "level ")) ParseLevel(line);
     if (Contains(line, "list")) ListMoves();
     if (Contains(line, "sd ")) {
-        if (auto depth = NumberTokenValue(FirstNumber(line))) {
+        if (auto depth = ParseInteger<int32_t>(FirstNumber(line))) {
             DepthLimit = std::max<int32_t>(*depth, 1);  // no search would leave no move
             TimeLimit = SdTimeLimit;
             TimeMode = 1;
         }
     }
     if (Contains(line, "st ")) {
-        if (auto seconds = NumberTokenValue(FirstNumber(line))) {
+        if (auto seconds = ParseInteger<int32_t>(FirstNumber(line))) {
             TimeLimit = *seconds;
             DepthLimit = StDepthLimit;
             TimeMode = 0;
@@ -69,21 +70,6 @@ std::string FirstNumber(std::string_view text) {
         return std::string(text.substr(i, end - i));
     }
     return {};
-}
-
-std::optional<int32_t> NumberTokenValue(std::string_view token) {
-    const bool negative = !token.empty() && token[0] == '-';
-    if (negative) token.remove_prefix(1);
-    if (token.empty()) return std::nullopt;
-    int64_t value = 0;
-    for (char c : token) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-        if (value > int64_t{INT32_MAX} + 1) return std::nullopt;
-    }
-    if (negative) value = -value;
-    if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
-    return static_cast<int32_t>(value);
 }
 
 void ListMoves() {

@@ -14,10 +14,6 @@ void DispatchLine(std::string_view line);
 // signs that starts the text or follows a blank or "="; empty when there is none.
 std::string FirstNumber(std::string_view text);
 
-// A token as a 32-bit signed decimal (optional leading minus, then digits); nothing when
-// it is not one (a lone "-", "1-2", out of range).
-std::optional<int32_t> NumberTokenValue(std::string_view token);
-
 void ListMoves();                             // " List of generated moves: " and the moves
 void SpeedTest();                             // 10,000,000 generator calls, timed
 std::string FormatMinutesSeconds(int32_t s);  // 75 -> "01:15"
