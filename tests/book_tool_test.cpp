@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,117 @@ TEST_F(BookToolTest, DumpAndFromTextRoundTripEveryByte) {
     ASSERT_EQ(Book("dump tail.twk"), 0);
     EXPECT_EQ(out_, dump);
     EXPECT_NE(err_.find("3 bytes"), std::string::npos);
+}
+
+// Records whose position text a text line could mistake for something else, and many
+// random ones: dump then from-text gives back every byte.
+TEST_F(BookToolTest, DumpAndFromTextRoundTripAnyRecord) {
+    const char* const awkward[] = {"raw", "raw ", "raw x", "raw 00", "rawx", "RAW",
+                                   "#",   "#x",   " #",    "x#",     "a|b",  "|",
+                                   "",    " ",    "e.p.",  "\t",     "x "};
+    std::vector<BookRecord> records;
+    for (const char* position : awkward) {
+        for (const char* move : {"", "raw", "e2e4", "#", "|"}) {
+            BookRecord r;
+            std::memset(&r, 0, sizeof r);
+            SetRecordPosition(r, position);
+            SetRecordMove(r, move);
+            SetRecordWeight(r, static_cast<int32_t>(records.size()) - 40);
+            SetRecordPreference(r, INT32_MAX - static_cast<int32_t>(records.size()));
+            records.push_back(r);
+        }
+    }
+    // Random texts of awkward characters, sometimes with bytes after the text or length
+    // bytes beyond the field.
+    std::mt19937 random(20240601);
+    const std::string alphabet = "raw #|-0123456789 \t\rkKqQ/";
+    for (int i = 0; i < 2000; ++i) {
+        BookRecord r;
+        std::memset(&r, 0, sizeof r);
+        std::string position, move;
+        for (unsigned n = random() % 12; n > 0; --n)
+            position += alphabet[random() % alphabet.size()];
+        for (unsigned n = random() % 5; n > 0; --n) move += alphabet[random() % alphabet.size()];
+        SetRecordPosition(r, position);
+        SetRecordMove(r, move);
+        SetRecordWeight(r, static_cast<int32_t>(random()));
+        SetRecordPreference(r, static_cast<int32_t>(random()));
+        if (random() % 10 == 0) r.PositionText[1 + random() % 78] = static_cast<uint8_t>(random());
+        if (random() % 10 == 0) r.MoveText[0] = static_cast<uint8_t>(random());
+        records.push_back(r);
+    }
+    std::ofstream(Path("in.twk"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(records.data()),
+               static_cast<std::streamsize>(records.size() * sizeof(BookRecord)));
+
+    ASSERT_EQ(Book("dump in.twk"), 0) << err_;
+    EXPECT_NE(out_.find("raw 03726177"), std::string::npos) << "a position text \"raw\"";
+    Write("in.txt", out_);
+    ASSERT_EQ(Book("from-text in.txt back.twk"), 0) << err_;
+    EXPECT_EQ(Read("back.twk"), Read("in.twk"));
+}
+
+// "e.p." after an en-passant capture, apart or glued to the move, is no move.
+TEST_F(BookToolTest, BuildIgnoresEnPassantRemarks) {
+    Write("ep.pgn",
+          "[Event \"apart\"]\n"
+          "1. e4 Nf6 2. e5 d5 3. exd6 e.p. Nc6 4. d4 1-0\n"
+          "\n"
+          "[Event \"glued\"]\n"
+          "1. e4 Nf6 2. e5 d5 3. exd6e.p. Nc6 *\n");
+    ASSERT_EQ(Book("build ep.twk ep.pgn --strict"), 0) << err_;
+    EXPECT_NE(out_.find("2 games read, 0 skipped"), std::string::npos) << out_;
+    ASSERT_EQ(Book("dump ep.twk"), 0);
+    EXPECT_NE(out_.find(" | e5d6 | 5 | 0\n"), std::string::npos) << out_;
+    EXPECT_NE(out_.find(" | b8c6 | 3 | 0\n"), std::string::npos) << out_;  // lost, then *
+    EXPECT_NE(out_.find(" | d2d4 | 3 | 0\n"), std::string::npos) << out_;
+}
+
+// A mistyped option or a missing file stops the build before any game is read.
+TEST_F(BookToolTest, BuildChecksItsCommandLineBeforeReadingGames) {
+    Write("games.pgn", Games);
+    for (const char* args : {"build out.twk games.pgn --plis 5", "build out.twk -x games.pgn",
+                             "build out.twk games.pgn --plies"}) {
+        EXPECT_EQ(Book(args), 2) << args;
+        EXPECT_EQ(out_, "") << args;
+        EXPECT_NE(err_.find("usage: tarnwick book build"), std::string::npos) << args << err_;
+        EXPECT_EQ(err_.find("; game skipped"), std::string::npos) << args << err_;
+        EXPECT_FALSE(std::filesystem::exists(Path("out.twk"))) << args;
+    }
+    EXPECT_NE(err_.find("--plies needs a number"), std::string::npos) << err_;
+    EXPECT_EQ(Book("build out.twk games.pgn --plis 5"), 2);
+    EXPECT_NE(err_.find("unknown option --plis"), std::string::npos) << err_;
+
+    EXPECT_EQ(Book("build out.twk games.pgn missing.pgn"), 1);
+    EXPECT_EQ(err_, "book build: cannot open missing.pgn\n");
+    EXPECT_FALSE(std::filesystem::exists(Path("out.twk")));
+}
+
+TEST_F(BookToolTest, ProbeTakesTheFenAsWordsAndKnowsABookFromOtherFiles) {
+    Write("book.txt", "4k3/8/8/8/8/8/4P3/4K w -- - | e2e4 | 9 | 0\n");
+    ASSERT_EQ(Book("from-text book.txt book.twk"), 0) << err_;
+    for (const char* fen :
+         {"'4k3/8/8/8/8/8/4P3/4K3 w - - 0 1'", "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1"}) {
+        ASSERT_EQ(Book(std::string("probe book.twk ") + fen), 0) << fen << err_;
+        EXPECT_NE(out_.find("e2e4  weight          9"), std::string::npos) << fen << out_;
+    }
+
+    EXPECT_EQ(Book("probe book.twk 4k3/8/8/8/8/8/4P3/4K3 w - - 0 x"), 2);
+    EXPECT_NE(err_.find("book probe: bad FEN"), std::string::npos) << err_;
+
+    Write("games.pgn", Games);  // text: length bytes far beyond their fields
+    Write("short.twk", Read("book.twk").substr(0, 91));
+    Write("damaged.twk", Read("book.twk") + std::string(79, '\0') + '\x05' + std::string(12, 'x'));
+    for (const char* file : {"games.pgn", "short.twk", "damaged.twk"}) {
+        EXPECT_EQ(Book(std::string("probe ") + file), 1) << file;
+        EXPECT_NE(err_.find(std::string("book probe: ") + file + " is not a book"),
+                  std::string::npos)
+            << err_;
+        EXPECT_EQ(out_, "") << file;
+    }
+    EXPECT_NE(err_.find("record 2"), std::string::npos) << err_;
+    EXPECT_EQ(Book("probe missing.twk"), 1);
+    EXPECT_NE(err_.find("cannot open missing.twk"), std::string::npos) << err_;
 }
 
 TEST_F(BookToolTest, FromTextReportsTheBadLine) {

@@ -232,6 +232,8 @@ bool PgnReader::Next(PgnGame& game) {
             continue;  // a bare number
         }
         while (!token.empty() && token[0] == '.') token.erase(0, 1);
+        // "exd6 e.p." or "exd6e.p.": the en-passant remark adds nothing to the move.
+        if (token.ends_with("e.p.")) token.resize(token.size() - 4);
         if (token.empty() || token.find_first_not_of("!?") == std::string::npos) continue;
         game.Moves.push_back({token, line});
     }

@@ -2,10 +2,11 @@
 // search's signature and the rate its speed. Reads and writes no file.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 
+#include "common/parse.h"
 #include "eval/eval.h"
 #include "host/config.h"
 #include "host/engine.h"
@@ -40,22 +41,21 @@ constexpr const char* BenchPositions[] = {
 };
 // clang-format on
 
-bool ParseDepth(const char* text, int32_t& depth) {
-    char* end = nullptr;
-    const long v = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || v < 1 || v > MaxSearchDepth) return false;
-    depth = static_cast<int32_t>(v);
-    return true;
-}
-
 }  // namespace
 
+const char BenchUsage[] =
+    "tarnwick bench [DEPTH]                 fixed search of built-in positions (default depth\n"
+    "                                       6): the node signature and the speed\n";
+
 int BenchTool(int argc, char** argv) {
-    int32_t depth = DefaultBenchDepth;
-    if (argc > 1 || (argc == 1 && !ParseDepth(argv[0], depth))) {
-        std::fprintf(stderr, "usage: tarnwick bench [DEPTH]   (DEPTH 1..%d)\n", MaxSearchDepth);
+    const std::optional<int32_t> parsed =
+        argc == 1 ? ParseIntegerIn<int32_t>(argv[0], 1, MaxSearchDepth) : DefaultBenchDepth;
+    if (argc > 1 || !parsed) {
+        std::fprintf(stderr, "bench: DEPTH is a number from 1 to %d\n", MaxSearchDepth);
+        PrintUsageLines(stderr, BenchUsage);
         return 2;
     }
+    const int32_t depth = *parsed;
 
     CreateSearch();
     SeedRandom(BenchSeed);

@@ -1,10 +1,10 @@
 // book_tool.cpp: makes, inspects and converts book files (build, probe, dump, from-text).
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -12,6 +12,7 @@
 
 #include "book/book.h"
 #include "book/pgn.h"
+#include "common/parse.h"
 #include "eval/eval.h"
 #include "position/board.h"
 #include "position/fen.h"
@@ -31,33 +32,6 @@ constexpr int PointsWin = 3;
 constexpr int PointsDraw = 2;  // also an unfinished game ("*")
 constexpr int PointsLoss = 1;
 
-constexpr char Usage[] =
-    "usage: tarnwick book build OUT.twk GAMES.pgn ... [--plies N] [--min-count K] [--strict]\n"
-    "       tarnwick book probe FILE [FEN]\n"
-    "       tarnwick book dump FILE\n"
-    "       tarnwick book from-text TEXT OUT.twk\n"
-    "\n"
-    "build      reads the PGN games and writes one record per (position, move) seen in the\n"
-    "           first N plies of a game (default 20). Comments, variations and NAGs are\n"
-    "           skipped; FEN/SetUp tags give the start position. A game with an error is\n"
-    "           reported (file:line) and skipped.\n"
-    "           Weight: every game in which the move was played in that position adds\n"
-    "           3 points if the side that played it won, 2 for a draw or an unfinished\n"
-    "           game (*), 1 for a loss; so both how often and how well a move was played\n"
-    "           count. Moves played in fewer than K games (--min-count, default 1) are\n"
-    "           dropped. Preference is 0. Records are sorted by position text, then move.\n"
-    "           At most 100000 records are written; beyond that the lowest weights go.\n"
-    "           --strict fails (exit status 1, no book written) if any game was skipped.\n"
-    "probe      lists the entries the engine would choose among for the position (FEN,\n"
-    "           default the initial position): weight, preference class and the range of\n"
-    "           the entry's random score.\n"
-    "dump       prints every record as one line of text:\n"
-    "               POSITION | MOVE | WEIGHT | PREFERENCE\n"
-    "           or, for a record whose bytes the text form cannot carry exactly,\n"
-    "               raw HEX (the 92 bytes in hexadecimal)\n"
-    "from-text  writes a book from such lines (empty lines and lines starting with # are\n"
-    "           skipped); dump and from-text reproduce a book byte for byte.\n";
-
 // The book tools need the position, the generator and the book tables.
 void PrepareEngine() {
     CreateEval();
@@ -67,12 +41,12 @@ void PrepareEngine() {
     SetInitialPosition();
 }
 
-bool ParseInt(std::string_view text, int32_t& value) {
-    int32_t v = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return false;
-    value = v;
-    return true;
+// The book commands' usage; returns the exit status: 0 on stdout, 2 on stderr.
+int ShowUsage(std::FILE* out) {
+    PrintUsageLines(out, BookUsage);
+    std::fputc('\n', out);
+    std::fputs(BookDetails, out);
+    return out == stdout ? 0 : 2;
 }
 
 std::vector<BookRecord> ReadRecords(const char* fileName, bool& ok, long& tailBytes) {
@@ -160,25 +134,35 @@ int BuildBook(int argc, char** argv) {
         if (arg == "--strict") {
             strict = true;
         } else if (arg == "--plies" || arg == "--min-count") {
-            int32_t value = 0;
-            if (i + 1 >= argc || !ParseInt(argv[i + 1], value) || value < 1) {
+            const std::optional<int32_t> value =
+                i + 1 < argc ? ParseIntegerIn<int32_t>(argv[i + 1], 1, INT32_MAX) : std::nullopt;
+            if (!value) {
                 std::fprintf(stderr, "book build: %s needs a number of at least 1\n", argv[i]);
-                return 2;
+                return ShowUsage(stderr);
             }
             if (arg == "--plies")
-                plies = std::min<int32_t>(value, MaxPlies);
+                plies = std::min<int32_t>(*value, MaxPlies);
             else
-                minCount = value;
+                minCount = *value;
             ++i;
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            // Before any game is read: a mistyped option must not cost a long build.
+            std::fprintf(stderr, "book build: unknown option %s\n", argv[i]);
+            return ShowUsage(stderr);
         } else if (!outName) {
             outName = argv[i];
         } else {
             inputs.push_back(argv[i]);
         }
     }
-    if (!outName || inputs.empty()) {
-        std::fputs(Usage, stderr);
-        return 2;
+    if (!outName || inputs.empty()) return ShowUsage(stderr);
+    for (const char* input : inputs) {
+        std::FILE* file = std::fopen(input, "rb");
+        if (!file) {
+            std::fprintf(stderr, "book build: cannot open %s\n", input);
+            return 1;
+        }
+        std::fclose(file);
     }
 
     PrepareEngine();
@@ -261,23 +245,44 @@ int BuildBook(int argc, char** argv) {
 
 // ---- probe ----
 
-int ProbeTool(int argc, char** argv) {
-    if (argc < 1 || argc > 2) {
-        std::fputs(Usage, stderr);
-        return 2;
+// Why the file cannot be a book ("" when it can be one): a book is whole records whose
+// text lengths fit their fields. Text or other data almost never passes both tests.
+std::string NotABook(std::FILE* file) {
+    BookRecord record;
+    long number = 0;
+    size_t got;
+    while ((got = std::fread(&record, 1, sizeof record, file)) == sizeof record) {
+        ++number;
+        if (record.PositionText[0] > PositionTextMax || record.MoveText[0] > MoveTextMax)
+            return "record " + std::to_string(number) + " has a text longer than its field";
     }
+    if (std::ferror(file)) return "it cannot be read";
+    if (got > 0) return "its size is not a whole number of 92-byte records";
+    return "";
+}
+
+int ProbeTool(int argc, char** argv) {
+    if (argc < 1) return ShowUsage(stderr);
     PrepareEngine();
-    if (argc == 2) {
+    if (argc > 1) {
+        // The FEN may come as one argument or as its six fields.
+        std::string fen = argv[1];
+        for (int i = 2; i < argc; ++i) fen += std::string(" ") + argv[i];
         std::string why;
-        if (!SetPositionFromFen(argv[1], &why)) {
+        if (!SetPositionFromFen(fen, &why)) {
             std::fprintf(stderr, "book probe: bad FEN: %s\n", why.c_str());
-            return 1;
+            return 2;
         }
     }
-    if (std::FILE* file = std::fopen(argv[0], "rb")) {
-        std::fclose(file);
-    } else {
+    std::FILE* file = std::fopen(argv[0], "rb");
+    if (!file) {
         std::fprintf(stderr, "book probe: cannot open %s\n", argv[0]);
+        return 1;
+    }
+    const std::string notABook = NotABook(file);
+    std::fclose(file);
+    if (!notABook.empty()) {
+        std::fprintf(stderr, "book probe: %s is not a book: %s\n", argv[0], notABook.c_str());
         return 1;
     }
     Book->CurrentBook = GuideBookIndex;
@@ -342,16 +347,19 @@ bool IsCleanText(const uint8_t* field, size_t size) {
 }
 
 // Whether the text form POSITION | MOVE | WEIGHT | PREFERENCE reproduces the record exactly.
+// A line that from-text would take for a comment or a raw record cannot carry one: a
+// position text that starts with "#", or is "raw" or starts with "raw " (its line starts
+// with "raw ").
 bool HasCleanText(const BookRecord& r) {
+    const std::string_view position = RecordPosition(r);
     return IsCleanText(r.PositionText, sizeof r.PositionText) &&
-           IsCleanText(r.MoveText, sizeof r.MoveText) && r.PositionText[1] != '#' &&
-           RecordPosition(r).substr(0, 4) != "raw ";
+           IsCleanText(r.MoveText, sizeof r.MoveText) && !position.starts_with('#') &&
+           position != "raw" && !position.starts_with("raw ");
 }
 
 int DumpTool(int argc, char** argv) {
     if (argc != 1) {
-        std::fputs(Usage, stderr);
-        return 2;
+        return ShowUsage(stderr);
     }
     bool ok;
     long tail;
@@ -429,22 +437,22 @@ bool ParseRecordLine(std::string_view line, BookRecord& r, std::string& error) {
         error = "position text over 78 or move text over 4 characters";
         return false;
     }
-    int32_t weight, preference;
-    if (!ParseInt(fields[2], weight) || !ParseInt(fields[3], preference)) {
+    const std::optional<int32_t> weight = ParseInteger<int32_t>(fields[2]);
+    const std::optional<int32_t> preference = ParseInteger<int32_t>(fields[3]);
+    if (!weight || !preference) {
         error = "weight and preference must be 32-bit integers";
         return false;
     }
     SetRecordPosition(r, fields[0]);
     SetRecordMove(r, fields[1]);
-    SetRecordWeight(r, weight);
-    SetRecordPreference(r, preference);
+    SetRecordWeight(r, *weight);
+    SetRecordPreference(r, *preference);
     return true;
 }
 
 int FromTextTool(int argc, char** argv) {
     if (argc != 2) {
-        std::fputs(Usage, stderr);
-        return 2;
+        return ShowUsage(stderr);
     }
     std::FILE* in = std::fopen(argv[0], "rb");
     if (!in) {
@@ -485,17 +493,42 @@ int FromTextTool(int argc, char** argv) {
 
 }  // namespace
 
+const char BookUsage[] =
+    "tarnwick book build OUT.twk GAMES.pgn ... [--plies N] [--min-count K] [--strict]\n"
+    "tarnwick book probe FILE [FEN]\n"
+    "tarnwick book dump FILE\n"
+    "tarnwick book from-text TEXT OUT.twk\n";
+
+const char BookDetails[] =
+    "book build      reads the PGN games and writes one record per (position, move) seen in\n"
+    "                the first N plies of a game (default 20). Comments, variations, NAGs\n"
+    "                and \"e.p.\" are skipped; FEN/SetUp tags give the start position. A game\n"
+    "                with an error is reported (file:line) and skipped.\n"
+    "                Weight: every game in which the move was played in that position adds\n"
+    "                3 points if the side that played it won, 2 for a draw or an unfinished\n"
+    "                game (*), 1 for a loss; so both how often and how well a move was\n"
+    "                played count. Moves played in fewer than K games (--min-count, default\n"
+    "                1) are dropped. Preference is 0. Records are sorted by position text,\n"
+    "                then move. At most 100000 records are written; beyond that the lowest\n"
+    "                weights go. --strict fails (exit status 1, no book written) if any game\n"
+    "                was skipped.\n"
+    "book probe      lists the entries the engine would choose among for the position:\n"
+    "                weight, preference class and the range of the entry's random score.\n"
+    "book dump       prints every record as one line of text:\n"
+    "                    POSITION | MOVE | WEIGHT | PREFERENCE\n"
+    "                or, for a record whose bytes the text form cannot carry exactly,\n"
+    "                    raw HEX (the 92 bytes in hexadecimal)\n"
+    "book from-text  writes a book from such lines (empty lines and lines starting with #\n"
+    "                are skipped); dump and from-text reproduce a book byte for byte.\n";
+
 int BookTool(int argc, char** argv) {
-    if (argc < 1 || !std::strcmp(argv[0], "--help") || !std::strcmp(argv[0], "-h")) {
-        std::fputs(Usage, argc < 1 ? stderr : stdout);
-        return argc < 1 ? 2 : 0;
-    }
+    if (argc < 1) return ShowUsage(stderr);
+    if (!std::strcmp(argv[0], "--help") || !std::strcmp(argv[0], "-h")) return ShowUsage(stdout);
     const std::string_view command = argv[0];
     if (command == "build") return BuildBook(argc - 1, argv + 1);
     if (command == "probe") return ProbeTool(argc - 1, argv + 1);
     if (command == "dump") return DumpTool(argc - 1, argv + 1);
     if (command == "from-text") return FromTextTool(argc - 1, argv + 1);
     std::fprintf(stderr, "book: unknown command '%s'\n", argv[0]);
-    std::fputs(Usage, stderr);
-    return 2;
+    return ShowUsage(stderr);
 }

@@ -3,11 +3,12 @@
 // second with both caches off.
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 
+#include "common/parse.h"
 #include "eval/eval.h"
 #include "eval/terms.h"
 #include "host/config.h"
@@ -124,13 +125,18 @@ int Speed(int count) {
 }
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: tarnwick eval FEN [--engine white|black]\n"
-                 "       tarnwick eval --speed [COUNT]\n");
+    PrintUsageLines(stderr, EvalUsage);
     return 2;
 }
 
 }  // namespace
+
+const char EvalUsage[] =
+    "tarnwick eval FEN [--engine white|black]\n"
+    "                                       static evaluation with a breakdown by term; with\n"
+    "                                       --engine, under the weights of an engine of that\n"
+    "                                       colour\n"
+    "tarnwick eval --speed [COUNT]          evaluations per second, caches off\n";
 
 int EvalTool(int argc, char** argv) {
     std::string fen;
@@ -150,10 +156,9 @@ int EvalTool(int argc, char** argv) {
         } else if (!std::strcmp(argv[i], "--speed")) {
             speed = true;
             if (i + 1 < argc) {
-                char* end = nullptr;
-                const long n = std::strtol(argv[++i], &end, 10);
-                if (*end || n < 1 || n > 100000000) return Usage();
-                count = static_cast<int>(n);
+                const std::optional<int> n = ParseIntegerIn(argv[++i], 1, 100'000'000);
+                if (!n) return Usage();
+                count = *n;
             }
         } else {
             // The FEN may come as one argument or as its six fields.

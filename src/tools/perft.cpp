@@ -1,10 +1,12 @@
 // perft: counts the legal-move leaves of a position, per root move (divide).
+#include <algorithm>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <string>
 
-#include "host/platform.h"
+#include "common/parse.h"
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/makemove.h"
@@ -48,21 +50,19 @@ std::string DivideText(const TMoveEntry& m) {
     return text;
 }
 
-bool ParseDepth(const char* text, int& depth) {
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < 0 || value > MaxPerftDepth) return false;
-    depth = static_cast<int>(value);
-    return true;
-}
-
 }  // namespace
+
+const char PerftUsage[] =
+    "tarnwick perft DEPTH [FEN]             legal-move leaves DEPTH plies deep (0..30), per\n"
+    "                                       root move\n";
+static_assert(MaxPerftDepth == 30, "PerftUsage names the deepest depth");
 
 uint64_t Perft(int depth) { return depth <= 0 ? 1 : CountLeaves(depth); }
 
 int PerftTool(int argc, char** argv) {
-    int depth = 0;
-    if (argc < 1 || !ParseDepth(argv[0], depth)) {
+    const std::optional<int> depth =
+        argc < 1 ? std::nullopt : ParseIntegerIn(argv[0], 0, MaxPerftDepth);
+    if (!depth) {
         std::fprintf(stderr, "perft: expected DEPTH from 0 to %d, then an optional FEN\n",
                      MaxPerftDepth);
         return 2;
@@ -80,30 +80,34 @@ int PerftTool(int argc, char** argv) {
         }
     }
 
-    const int64_t start = MonotonicMillis();
-    uint64_t total = 0;
-    if (depth == 0) {
-        total = 1;
-    } else {
-        GenerateMoves();
-        TMoveEntry moves[MaxMoves];
-        const int n = MoveCount;
-        for (int i = 0; i < n; ++i) moves[i] = MoveList[i];
-        for (int i = 0; i < n; ++i) {
-            MakeMove(moves[i]);
-            GenerateCaptures();
-            if (!KingCaptured) {
-                const uint64_t nodes = depth == 1 ? 1 : CountLeaves(depth - 1);
-                std::printf("%s: %" PRIu64 "\n", DivideText(moves[i]).c_str(), nodes);
-                total += nodes;
-            }
-            UnmakeMove();
-        }
+    if (*depth == 0) {  // the position itself: nothing is searched, so no time or rate
+        std::printf("nodes 1\n");
+        return 0;
     }
-    const int64_t millis = MonotonicMillis() - start;
-    const uint64_t perSecond = total * 1000 / static_cast<uint64_t>(millis > 0 ? millis : 1);
+    const auto start = std::chrono::steady_clock::now();
+    uint64_t total = 0;
+    GenerateMoves();
+    TMoveEntry moves[MaxMoves];
+    const int n = MoveCount;
+    for (int i = 0; i < n; ++i) moves[i] = MoveList[i];
+    for (int i = 0; i < n; ++i) {
+        MakeMove(moves[i]);
+        GenerateCaptures();
+        if (!KingCaptured) {
+            const uint64_t nodes = *depth == 1 ? 1 : CountLeaves(*depth - 1);
+            std::printf("%s: %" PRIu64 "\n", DivideText(moves[i]).c_str(), nodes);
+            total += nodes;
+        }
+        UnmakeMove();
+    }
+    // Microseconds: a shallow perft takes well under a millisecond.
+    const int64_t micros = std::chrono::duration_cast<std::chrono::microseconds>(
+                               std::chrono::steady_clock::now() - start)
+                               .count();
+    const uint64_t perSecond = static_cast<uint64_t>(
+        static_cast<double>(total) * 1e6 / static_cast<double>(std::max<int64_t>(micros, 1)));
     std::printf("%" PRIu64 " nodes in %" PRId64 " ms, %" PRIu64 " nodes per second\n", total,
-                millis, perSecond);
+                micros / 1000, perSecond);
     std::printf("nodes %" PRIu64 "\n", total);
     return 0;
 }
