@@ -31,9 +31,9 @@ bool Has(const std::string& text, const std::string& part) {
 // Every mode and tool, and every book command, is in the usage.
 void ExpectWholeUsage(const std::string& text) {
     for (const char* part : {"usage: tarnwick ", "tarnwick --version", "tarnwick perft DEPTH [FEN]",
-                             "tarnwick eval FEN", "tarnwick eval --speed", "tarnwick bench [DEPTH]",
-                             "tarnwick book build", "tarnwick book probe", "tarnwick book dump",
-                             "tarnwick book from-text"})
+                             "tarnwick eval FEN", "tarnwick eval --speed", "tarnwick eval --batch",
+                             "tarnwick bench [DEPTH]", "tarnwick book build", "tarnwick book probe",
+                             "tarnwick book dump", "tarnwick book from-text"})
         EXPECT_TRUE(Has(text, part)) << part << "\n" << text;
 }
 
