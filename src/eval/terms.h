@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "eval/eval.h"
+#include "eval/tables.h"
 #include "position/attacks.h"
 
 // Pawns per file, for files -1..9 ([file + 1]); the outer entries stay 0 so that a term
@@ -15,7 +16,6 @@ struct PawnFileEntry {
     int8_t Count[2];
 };
 extern PawnFileEntry PawnFileCounts[11];
-extern PawnFileEntry PawnFileTemplate[11];  // all zero; PawnFileCounts is reset from it
 inline int PawnsOnFile(int colour, int file) { return PawnFileCounts[file + 1].Count[colour]; }
 
 // Named squares of the fixed patterns.
@@ -109,6 +109,9 @@ inline bool RanksNear(int a, int b) {
     return d >= -1 && d <= 1;
 }
 inline bool IsCentreFile(int square) { return FileOf(square) == 3 || FileOf(square) == 4; }
+// The square as White sees it: itself for White, the mirrored square for Black. Patterns
+// written on White's squares read Black's pieces through it.
+inline int AsWhite(int colour, int square) { return colour ? square : MirrorSquare(square); }
 inline int EnemyKingSquare(int colour) { return colour ? BlackKingSquare() : WhiteKingSquare(); }
 
 // Driver.
