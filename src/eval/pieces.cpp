@@ -7,6 +7,19 @@ using namespace EvalSquares;
 
 namespace {
 
+// The knight's on-board targets from every square, in KnightOffsets order, ended by -1.
+constexpr auto KnightTargets = [] {
+    std::array<std::array<int8_t, 9>, 128> targets{};
+    for (int s = 0; s < 128; ++s) {
+        int n = 0;
+        for (int offset : KnightOffsets)
+            if (s + offset >= 0 && !((s + offset) & OffBoard))
+                targets[s][n++] = static_cast<int8_t>(s + offset);
+        targets[s][n] = -1;
+    }
+    return targets;
+}();
+
 inline bool PawnOn(int colour, int square) { return PieceAt(colour, Pawn, square); }
 inline bool QueenOrKing(int colour, int square) {
     return PieceAt(colour, Queen, square) || PieceAt(colour, King, square);
@@ -61,24 +74,22 @@ int64_t SliderMobility(int s, int d1, int d2, int d3, int d4) {
     return n;
 }
 
+// The knight's targets: safe ones (empty or enemy, attacked by no enemy pawn) count for
+// mobility, those in the enemy king's zone for the attack.
 bool KnightActivity(int s, int colour) {
     const TEval& e = *Eval;
-    const int enemy = colour ^ 1;
     const int king = EnemyKingSquare(colour);
     // White's knights test the zone above the Black king, Black's the zone below White's.
     const auto& zone = colour ? e.KingZoneAbove : e.KingZoneBelow;
-    // An enemy pawn attacks t from t + 15 and t + 17 (White's view).
-    const int pawnRank = colour ? 16 : -16;
+    const uint8_t* enemyPawnAttacks = PawnAttacks(colour ^ 1);
     // Summed here and added once: the stores through Eval would not stay in registers.
     int safe = 0;
     int zoneHits = 0;
-    for (int offset : KnightOffsets) {
-        const int t = s + offset;
-        if (!OnBoard(t)) continue;
+    for (const int8_t* target = KnightTargets[s].data(); *target >= 0; ++target) {
+        const int t = *target;
         const int8_t there = Pos.Board[t];
         const bool enemyOrEmpty = there == 0 || (colour ? there < 0 : there > 0);
-        if (enemyOrEmpty && !PawnOn(enemy, t + pawnRank - 1) && !PawnOn(enemy, t + pawnRank + 1))
-            ++safe;
+        if (enemyOrEmpty && !enemyPawnAttacks[t]) ++safe;
         if (zone[t][king]) ++zoneHits;
     }
     int64_t& mobility = Mobility(colour);

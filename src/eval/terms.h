@@ -17,6 +17,11 @@ struct PawnFileEntry {
 };
 extern PawnFileEntry PawnFileCounts[11];
 inline int PawnsOnFile(int colour, int file) { return PawnFileCounts[file + 1].Count[colour]; }
+// [colour][square + PawnAttackPad]: 1 when a pawn of the colour attacks the square. The pad
+// on both sides takes the marks that fall off the board, so that no mark needs a test.
+constexpr int PawnAttackPad = 17;
+extern uint8_t PawnAttackCells[2][PawnAttackPad + 128 + PawnAttackPad];
+inline const uint8_t* PawnAttacks(int colour) { return PawnAttackCells[colour] + PawnAttackPad; }
 
 // Named squares of the fixed patterns.
 namespace EvalSquares {
@@ -115,7 +120,7 @@ inline int AsWhite(int colour, int square) { return colour ? square : MirrorSqua
 inline int EnemyKingSquare(int colour) { return colour ? BlackKingSquare() : WhiteKingSquare(); }
 
 // Driver.
-void CountPawnFiles();
+void CountPawnFiles();  // fills PawnFileCounts and PawnAttackCells for the terms
 void ClearAccumulators();
 int64_t MaterialAdjustments();
 int64_t ScaleAttack(int64_t sum, int32_t attackers);
