@@ -18,18 +18,14 @@ void CountPawnFiles() {
     for (int n = 8; n <= 16; ++n) {
         const PieceEntry& p = Piece(n);
         if (p.Square != NoSquare && p.Kind == Pawn) {
-            PawnFileEntry& file = PawnFileCounts[FileOf(p.Square) + 1];
-            ++file.Count[White];
-            file.Ranks[White] |= static_cast<uint8_t>(1 << RankOf(p.Square));
+            ++PawnFileCounts[FileOf(p.Square) + 1].Count[White];
             whiteAttacks[p.Square + 15] = whiteAttacks[p.Square + 17] = 1;
         }
     }
     for (int n = -16; n <= -8; ++n) {
         const PieceEntry& p = Piece(n);
         if (p.Square != NoSquare && p.Kind == Pawn) {
-            PawnFileEntry& file = PawnFileCounts[FileOf(p.Square) + 1];
-            ++file.Count[Black];
-            file.Ranks[Black] |= static_cast<uint8_t>(1 << RankOf(p.Square));
+            ++PawnFileCounts[FileOf(p.Square) + 1].Count[Black];
             blackAttacks[p.Square - 15] = blackAttacks[p.Square - 17] = 1;
         }
     }

@@ -52,24 +52,22 @@ int64_t PawnMaterial(int s) {
     }
 }
 
-// No pawn of either colour ahead on its file, no enemy pawn ahead on the files beside it.
 bool IsPassed(int s, int colour) {
-    const int f = FileOf(s), r = RankOf(s), enemy = colour ^ 1;
-    const unsigned ahead = colour ? 0xFFu << (r + 1) : (1u << r) - 1;  // ranks in front
-    const unsigned blockers = PawnRanks(White, f) | PawnRanks(Black, f) | PawnRanks(enemy, f - 1) |
-                              PawnRanks(enemy, f + 1);
-    return (blockers & ahead) == 0;
+    const int up = Up(colour), enemy = colour ^ 1;
+    for (int t = s + up; OnBoard(t); t += up)
+        if (PieceKindAt(t) == Pawn || PawnOn(enemy, t - 1) || PawnOn(enemy, t + 1)) return false;
+    return true;
 }
 
 bool IsIsolated(int s, int colour) {
     return PawnsOnFile(colour, FileOf(s) - 1) == 0 && PawnsOnFile(colour, FileOf(s) + 1) == 0;
 }
 
-// No own pawn on the files beside it, level with it or behind it.
 bool LacksPawnSupport(int s, int colour) {
-    const int f = FileOf(s), r = RankOf(s);
-    const unsigned levelOrBehind = colour ? (2u << r) - 1 : 0xFFu << r;
-    return ((PawnRanks(colour, f - 1) | PawnRanks(colour, f + 1)) & levelOrBehind) == 0;
+    const int down = -Up(colour);
+    for (int t = s; OnBoard(t); t += down)
+        if (PawnOn(colour, t - 1) || PawnOn(colour, t + 1)) return false;
+    return true;
 }
 
 int64_t PassedPawnValue(int s, int colour) {

@@ -10,16 +10,13 @@
 #include "eval/tables.h"
 #include "position/attacks.h"
 
-// Pawns per file, for files -1..8 ([file + 1]); the outer entries stay 0 so that a term
-// may look beside the a- or h-file without a bounds test. Count[Black], Count[White];
-// Ranks[colour] has bit r set when a pawn of the colour stands on rank r of the file.
+// Pawns per file, for files -1..9 ([file + 1]); the outer entries stay 0 so that a term
+// may look beside the a- or h-file without a bounds test. Count[Black], Count[White].
 struct PawnFileEntry {
     int8_t Count[2];
-    uint8_t Ranks[2];
 };
 extern PawnFileEntry PawnFileCounts[11];
 inline int PawnsOnFile(int colour, int file) { return PawnFileCounts[file + 1].Count[colour]; }
-inline unsigned PawnRanks(int colour, int file) { return PawnFileCounts[file + 1].Ranks[colour]; }
 // [colour][square + PawnAttackPad]: 1 when a pawn of the colour attacks the square. The pad
 // on both sides takes the marks that fall off the board, so that no mark needs a test.
 constexpr int PawnAttackPad = 17;
