@@ -13,6 +13,7 @@
 #include "book/book.h"
 #include "book/pgn.h"
 #include "eval/eval.h"
+#include "host/setup.h"
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/makemove.h"

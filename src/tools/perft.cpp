@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/platform.h"
+#include "common/clock.h"
+#include "host/setup.h"
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/makemove.h"
