@@ -85,11 +85,11 @@ void ListMoves() {
 void SpeedTest() {
     WriteDiagnostic(" Testing move generation speed, please wait... \r\n");
     // The search's own clock readings: the next level-mode allocation counts this run.
-    TTimeControl& time = Search->Time;
-    time.StartClock();
+    TTimeControl& control = Search->Time;
+    control.StartClock();
     for (int i = 0; i < SpeedTestRuns; ++i) GenerateMoves();
-    time.ReadClock();
-    const int64_t seconds = time.ElapsedMillis() / 1000;
+    control.ReadClock();
+    const int64_t seconds = control.ElapsedMillis() / 1000;
     WriteDiagnostic(
         FormatMinutesSeconds(static_cast<int32_t>(std::min<int64_t>(seconds, INT32_MAX))) + "\r\n");
 }
