@@ -10,7 +10,6 @@ void InitTables() {
     ResetPieceList();
     ClearHistory();
     BuildBlackTables();
-    ClearPawnFileTemplate();
 }
 
 void StartNewGame() {
