@@ -19,6 +19,8 @@
 #include "host/dispatch.h"
 #include "host/engine.h"
 #include "host/game.h"
+#include "host/level.h"
+#include "host/setup.h"
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/keys.h"
@@ -79,9 +81,7 @@ bool SideNotToMoveInCheck() {
 
 // A short fixed-depth search of the current position, as an engine move would run it.
 void SearchBriefly() {
-    DepthLimit = SearchDepth;
-    TimeLimit = 43200;
-    TimeMode = 1;
+    Search->Time.SetFixedDepth(SearchDepth);
     if (CountLegalMoves() == 0) return;
     Think(SearchDepth);
     FUZZ_CHECK(IsLegalGameMove(RootBest));
@@ -104,15 +104,11 @@ void RestoreDefaultSettings() {
 }
 
 void NewGame() {
-    InitTables();
-    SetInitialPosition();
+    StartNewGame();
     StopFlag = false;
     QuitRequested = false;
     SearchedMoveCount = 0;
-    ResetResignCount();
-    DepthLimit = SearchDepth;
-    TimeLimit = 43200;
-    TimeMode = 1;
+    Search->Time.SetFixedDepth(SearchDepth);
 }
 
 bool Contains(std::string_view text, std::string_view part) {
@@ -130,8 +126,9 @@ std::string TameLimits(std::string_view line) {
     ParseInteger<int32_t>(FirstNumber(line));
     if (Contains(line, "level ")) {
         ParseLevel(line);
-        AllocateTime();
-        DepthLimit = std::min<int32_t>(DepthLimit, SearchDepth);  // for a "go" on this line
+        Search->Time.Allocate();
+        // For a "go" on this line; only the harness writes the limit directly.
+        Search->Time.DepthLimit = std::min<int32_t>(Search->Time.DepthLimit, SearchDepth);
     }
     size_t from = 0;
     if (line.size() >= 4) {
@@ -229,10 +226,11 @@ void FuzzBook(const uint8_t* data, size_t size) {
     NewGame();
     // Follow the book as far as it leads: every move it gives must be legal.
     for (int ply = 0; ply < MaxBookPlies; ++ply) {
-        if (!ChooseBookMove()) break;
-        FUZZ_CHECK(IsLegalGameMove(RootBest));
-        MakeMove(RootBest);
-        AfterGameMove(RootBest);
+        const auto move = ChooseBookMove();
+        if (!move) break;
+        FUZZ_CHECK(IsLegalGameMove(*move));
+        MakeMove(*move);
+        AfterGameMove();
         FUZZ_CHECK(PositionIsSane());
     }
     Book->CurrentBook = MainBookIndex;
@@ -281,7 +279,7 @@ void FuzzProtocol(const uint8_t* data, size_t size) {
         if (QuitRequested) break;
         // A deeper search would only make the run slow; the first iterations always finish,
         // so no time setting can cut them short.
-        DepthLimit = std::min<int32_t>(DepthLimit, SearchDepth);
+        Search->Time.DepthLimit = std::min<int32_t>(Search->Time.DepthLimit, SearchDepth);
         FUZZ_CHECK(PositionIsSane());
         FUZZ_CHECK(GamePly >= 0 && GamePly <= MaxGamePly);
         FUZZ_CHECK(!SideNotToMoveInCheck());  // no illegal move was played, by either side

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "host/setup.h"
+
 TEST(Board, InitialPositionBlock) {
     InitTables();
     SetInitialPosition();

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "book/book.h"
+#include "common/random.h"
 #include "host/engine.h"
-#include "host/random.h"
+#include "host/game.h"
+#include "host/setup.h"
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/makemove.h"
@@ -86,8 +88,8 @@ class BookTest : public ::testing::Test {
 
     // Loads the books and asks the book; "" when it gives no move.
     std::string BookChoice() {
-        if (!ChooseBookMove()) return "";
-        return MoveToText(RootBest);
+        const auto move = GameBookMove();
+        return move ? MoveToText(*move) : "";
     }
 
     std::string dir_;
@@ -297,9 +299,9 @@ TEST_F(BookTest, DamagedRecordsAreReadWithinTheirFields) {
     LoadBooks();
     for (uint64_t seed = 1; seed <= 20; ++seed) {
         SeedRandom(seed);
-        if (ChooseBookMove()) {
+        if (const auto move = ChooseBookMove()) {
             TMoveEntry check;
-            TextToMove(MoveToText(RootBest), check);
+            TextToMove(MoveToText(*move), check);
             EXPECT_NE(check.From, NoSquare);
         }
     }

@@ -5,9 +5,10 @@
 
 #include <string>
 
+#include "common/random.h"
 #include "eval/eval.h"
 #include "eval/terms.h"
-#include "host/random.h"
+#include "host/setup.h"
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/keys.h"

@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "host/setup.h"
 #include "position/attacks.h"
 #include "position/makemove.h"
 #include "position_setup.h"

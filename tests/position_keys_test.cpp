@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/random.h"
+#include "common/random.h"
 #include "position/keys.h"
 #include "position/makemove.h"
 #include "position_setup.h"

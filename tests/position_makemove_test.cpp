@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "host/setup.h"
 #include "position/makemove.h"
 #include "position_setup.h"
 

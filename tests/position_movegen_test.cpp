@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "host/setup.h"
 #include "position/makemove.h"
 #include "position_setup.h"
 

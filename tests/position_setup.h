@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "host/setup.h"
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/movegen.h"

@@ -3,8 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/random.h"
 #include "eval/eval.h"
-#include "host/random.h"
+#include "host/setup.h"
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/keys.h"
@@ -26,11 +27,9 @@ inline void SetUpSearch(const char* fen) {
     InitTables();
     ClearHashTable();
     ClearSearchTables();
-    ThinkingOutput = false;
     TimeExpired = false;
     NodeCount = 0;
-    TimeMode = 1;
-    TimeLimit = 43200;
+    Search->Time.SetFixedDepth(MaxSearchDepth);  // the depth decides; no listener: silent
     ASSERT_TRUE(SetPositionFromFen(fen)) << fen;
     KeyHistory[0] = ComputeHashKey();
     SetSideWeights(PersonalityWeights{});

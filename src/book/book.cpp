@@ -4,13 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/engine.h"
-#include "host/random.h"
+#include "common/random.h"
 #include "position/attacks.h"
 #include "position/board.h"
 #include "position/makemove.h"
 #include "position/notation.h"
-#include "search/search.h"
 
 TBook* Book = nullptr;
 
@@ -215,13 +213,9 @@ std::string ProbeBook() {
     return result;
 }
 
-bool ChooseBookMove() {
-    if (!Book || SearchedMoveCount > 5) return false;
-    for (int index : {GuideBookIndex, MainBookIndex}) {
-        if (BookGivesMove(index)) {
-            RootBest = Book->BookMove;
-            return true;
-        }
-    }
-    return false;
+std::optional<TMoveEntry> ChooseBookMove() {
+    if (!Book) return std::nullopt;
+    for (int index : {GuideBookIndex, MainBookIndex})
+        if (BookGivesMove(index)) return Book->BookMove;
+    return std::nullopt;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,7 +60,8 @@ std::string BookKey();                     // FEN-like text of the position; use
 int64_t EntryScore(int32_t slot);          // random score of one entry of table CurrentBook
 std::string ProbeBook();                   // chosen move text of table CurrentBook, "NONE" if none
 bool IsNoBookMove(std::string_view text);  // "NONE" or "FILL"
-bool ChooseBookMove();                     // true: RootBest holds the book move
+// The guide book's move, else the main book's; nothing when neither has a legal move here.
+std::optional<TMoveEntry> ChooseBookMove();
 
 // Generated moves are pseudo-legal; this one must not leave the mover's king attacked.
 bool IsLegalBookMove(const TMoveEntry& move);

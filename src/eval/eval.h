@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "search/ttable.h"
+#include "common/hash_index.h"
 
 // The six per-colour personality percentages (set in tarnwick.ini), copied into the
 // evaluation's SideWeights before every engine move.

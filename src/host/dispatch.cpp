@@ -7,7 +7,8 @@
 #include "host/channel.h"
 #include "host/engine.h"
 #include "host/game.h"
-#include "host/platform.h"
+#include "host/level.h"
+#include "host/setup.h"
 #include "position/board.h"
 #include "position/makemove.h"
 #include "position/movegen.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr int32_t SdTimeLimit = 43200;  // seconds: in depth mode the depth decides
-constexpr int32_t StDepthLimit = 28;
 constexpr int SpeedTestRuns = 10'000'000;
 
 bool Contains(std::string_view line, std::string_view keyword) {
@@ -32,25 +31,16 @@ void DispatchLine(std::string_view line) {
         StopFlag = false;
         EngineMove();
     }
-    if (Contains(line, "new")) {
-        InitTables();
-        SetInitialPosition();
-    }
+    if (Contains(line, "new")) StartNewGame();
     if (Contains(line, "level ")) ParseLevel(line);
     if (Contains(line, "list")) ListMoves();
     if (Contains(line, "sd ")) {
-        if (auto depth = ParseInteger<int32_t>(FirstNumber(line))) {
-            DepthLimit = std::max<int32_t>(*depth, 1);  // no search would leave no move
-            TimeLimit = SdTimeLimit;
-            TimeMode = 1;
-        }
+        if (auto depth = ParseInteger<int32_t>(FirstNumber(line)))
+            Search->Time.SetFixedDepth(*depth);
     }
     if (Contains(line, "st ")) {
-        if (auto seconds = ParseInteger<int32_t>(FirstNumber(line))) {
-            TimeLimit = *seconds;
-            DepthLimit = StDepthLimit;
-            TimeMode = 0;
-        }
+        if (auto seconds = ParseInteger<int32_t>(FirstNumber(line)))
+            Search->Time.SetFixedTime(*seconds);
     }
     if (Contains(line, "stest")) SpeedTest();
     if (Contains(line, "stop")) StopFlag = true;
@@ -83,10 +73,11 @@ void ListMoves() {
 void SpeedTest() {
     WriteDiagnostic(" Testing move generation speed, please wait... \r\n");
     // The search's own clock readings: the next level-mode allocation counts this run.
-    StartTime = MonotonicMillis();
+    TTimeControl& control = Search->Time;
+    control.StartClock();
     for (int i = 0; i < SpeedTestRuns; ++i) GenerateMoves();
-    ClockNow = MonotonicMillis();
-    const int64_t seconds = (ClockNow - StartTime) / 1000;
+    control.ReadClock();
+    const int64_t seconds = control.ElapsedMillis() / 1000;
     WriteDiagnostic(
         FormatMinutesSeconds(static_cast<int32_t>(std::min<int64_t>(seconds, INT32_MAX))) + "\r\n");
 }

@@ -6,12 +6,14 @@
 #include <string>
 
 #include "book/book.h"
+#include "common/random.h"
 #include "host/channel.h"
 #include "host/config.h"
 #include "host/dispatch.h"
 #include "host/platform.h"
-#include "host/random.h"
 #include "host/reader.h"
+#include "host/setup.h"
+#include "host/xboard_listener.h"
 #include "position/board.h"
 #include "position/keys.h"
 #include "search/search.h"
@@ -37,8 +39,8 @@ int RunEngine() {
     CreateSearch();
     ReadConfigFile("tarnwick.ini");
     LoadBooks();
-    InitTables();
-    SetInitialPosition();
+    Search->Listener = XboardListener();
+    StartNewGame();
     StopFlag = false;
     SendLine("feature done=1", true);
 

@@ -21,6 +21,8 @@ namespace {
 constexpr int SearchPlyReserve = 200;
 constexpr int KeptPlies = 400;
 
+constexpr int32_t BookMovesUntil = 5;  // searched engine moves after which the books rest
+
 void KeepRoomForSearch() {
     if (GamePly > MaxGamePly - SearchPlyReserve) ShiftHistory(GamePly - KeptPlies);
 }
@@ -66,6 +68,11 @@ bool IsLegalGameMove(const TMoveEntry& move) {
     return generated && IsLegalMove(move);
 }
 
+std::optional<TMoveEntry> GameBookMove() {
+    if (SearchedMoveCount > BookMovesUntil) return std::nullopt;
+    return ChooseBookMove();
+}
+
 void EngineMove() {
     KeepRoomForSearch();
     // Mated or stalemated: any move would be illegal, and RootBest may be a stale one.
@@ -74,15 +81,17 @@ void EngineMove() {
         return;
     }
     SetSideWeights(Personality);
-    AllocateTime();
-    if (!ChooseBookMove()) {
+    Search->Time.Allocate();
+    if (const auto bookMove = GameBookMove()) {
+        RootBest = *bookMove;  // the next search tries it first, as its own best move
+    } else {
         if (SearchedMoveCount < INT32_MAX) ++SearchedMoveCount;
-        Think(DepthLimit > 0 ? DepthLimit : 1);
+        Think(Search->Time.DepthLimit);
     }
     if (!IsLegalGameMove(RootBest)) RootBest = FirstLegalMove();
     MakeMove(RootBest);
     SendMove(RootBest);
-    AfterGameMove(RootBest);
+    AfterGameMove();
 }
 
 bool OpponentMove(std::string_view line) {
@@ -111,11 +120,11 @@ bool OpponentMove(std::string_view line) {
     // A move that leaves the mover's king attacked would let the engine capture a king.
     if (!IsLegalMove(move)) return false;
     MakeMove(move);
-    AfterGameMove(move);
+    AfterGameMove();
     return true;
 }
 
-void AfterGameMove(const TMoveEntry&) {
+void AfterGameMove() {
     AnnounceGameEnd();
     KeyHistory[GamePly] = ComputeHashKey();
 }

@@ -1,6 +1,7 @@
 // game.h: the game cycle: the opponent's move, the engine's move and the draw announcements.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "position/movegen.h"
@@ -13,8 +14,11 @@ void EngineMove();
 // an under-promotion). False, with nothing changed, when it names no legal move.
 bool OpponentMove(std::string_view line);
 
-void AfterGameMove(const TMoveEntry& move);  // announcements, then the position's key
-void AnnounceGameEnd();                      // repetition, fifty moves, insufficient material
+// The book's move while the engine has searched at most five of its moves in this process.
+std::optional<TMoveEntry> GameBookMove();
+
+void AfterGameMove();    // after either side's move: announcements, then the position's key
+void AnnounceGameEnd();  // repetition, fifty moves, insufficient material
 
 // Is the move generated in this position, and does it leave the mover's king unattacked?
 bool IsLegalGameMove(const TMoveEntry& move);

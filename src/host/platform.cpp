@@ -1,6 +1,5 @@
 #include "host/platform.h"
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 
@@ -12,11 +11,6 @@
 
 #include <cerrno>
 #endif
-
-int64_t MonotonicMillis() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 void IgnoreInterruptSignal() { std::signal(SIGINT, SIG_IGN); }
 

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-int64_t MonotonicMillis();      // for elapsed time only
 void IgnoreInterruptSignal();   // xboard sends SIGINT to engines that do not opt out
 void IgnoreBrokenPipeSignal();  // a GUI that closed our output must not kill the engine
 int ReadStdinByte();            // next byte of standard input, or -1 at end or on error

@@ -2,10 +2,6 @@
 
 #include <cstring>
 
-#include "eval/eval.h"
-#include "position/movegen.h"
-#include "search/search.h"
-
 PositionBlock Pos;
 int GamePly = 0;
 PositionBlock PositionHistory[MaxGamePly + 1];
@@ -41,7 +37,6 @@ void PutPiece(int kind, int square, int number) {
 
 void SetInitialPosition() {
     ClearBoard();
-    ResetResignCount();
 
     // clang-format off
     struct Placement { int number, kind, square; };
@@ -70,12 +65,6 @@ void SetInitialPosition() {
     Pos.Board[WhitePieceUnits] = Pos.Board[BlackPieceUnits] = -5;
 
     PositionHistory[0] = Pos;
-}
-
-void InitTables() {
-    ResetPieceList();
-    ClearHistory();
-    BuildBlackTables();
 }
 
 void ShiftHistory(int plies) {

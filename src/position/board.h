@@ -106,7 +106,6 @@ void ResetPieceList();
 void ClearBoard();
 void PutPiece(int kind, int square, int number);
 void SetInitialPosition();
-void InitTables();  // piece list, history table, evaluation tables; callers then SetInitialPosition
 
 // Drops the oldest `plies` entries of both stacks so that a long game keeps room for the
 // search; GamePly falls by the same amount. Entry 0 becomes the oldest position kept.

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "host/random.h"
+#include "common/random.h"
 #include "position/board.h"
 
 int32_t KeyTable[KeyTableSize];

@@ -3,8 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "host/channel.h"
-#include "host/platform.h"
 #include "position/board.h"
 #include "position/keys.h"
 #include "position/makemove.h"
@@ -17,7 +15,6 @@
 TMoveEntry RootBest{};
 std::string LastPv;
 int32_t LastScore = 0;
-bool ThinkingOutput = true;
 
 namespace {
 
@@ -59,14 +56,12 @@ std::string PvText(int32_t depth) {
     return text;
 }
 
-void SendThinking(int32_t depth, int32_t score) {
+void TSearch::SendThinking(int32_t depth, int32_t score) {
     LastPv = PvText(depth);
     LastScore = score;
-    if (!ThinkingOutput) return;
-    SendLine(std::to_string(depth) + ' ' + std::to_string(score) + ' ' +
-                 std::to_string(int64_t{ElapsedSeconds} * 100) + ' ' + std::to_string(NodeCount) +
-                 ' ' + LastPv,
-             true);
+    if (!Listener) return;
+    Listener->Thinking(
+        {depth, score, Time.ElapsedSeconds, Time.ElapsedMillis(), NodeCount, LastPv});
 }
 
 int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {
@@ -98,7 +93,7 @@ int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {
         }
         PickNextMove(list, i, count);
         const TMoveEntry& move = list[i];
-        ClockNow = MonotonicMillis();
+        Time.ReadClock();
         MakeMove(move);
 
         // A check is searched one ply deeper, not limited at the root.
@@ -122,8 +117,7 @@ int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {
             best = score;
             RootBest = move;
             PvPrepend(depth, move);
-            ClockNow = MonotonicMillis();
-            ElapsedSeconds = ElapsedWholeSeconds(StartTime, ClockNow);
+            Time.RecordElapsed();
             if (best > StartScore && best > alpha) SendThinking(depth, best);
         }
 

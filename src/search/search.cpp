@@ -1,89 +1,24 @@
-// The search object, the time-control settings and the two time operations.
+// The search object, its time control and the time check.
 #include "search/search.h"
 
 #include <algorithm>
 #include <limits>
-#include <optional>
 
-#include "host/platform.h"
-#include "position/notation.h"
+#include "common/clock.h"
 #include "search/ttable.h"
 
 TSearch* Search = nullptr;
 
-uint8_t TimeMode = 2;
-int32_t DepthLimit = 7;
-int32_t TimeLimit = 10;
-int32_t TimeLeft = 300;
-int32_t MovesToGo = 30;
-int32_t Increment = 0;
-int32_t MovesLeft = 0;
-int32_t MovesPerPeriod = 0;
-int32_t PeriodTime = 0;
-int64_t StartTime = 0;
-int64_t ClockNow = 0;
-int32_t ElapsedSeconds = 0;
-int32_t LastSearchSeconds = 0;
-bool TimeExpired = false;
-
 namespace {
 
-constexpr int32_t LevelDepthLimit = 28;
-constexpr int64_t SecondsPerMinute = 60;
-constexpr int MpsFieldWidth = 4;   // "level " MPS: at most 4 characters
-constexpr int BaseFieldWidth = 6;  // BASE after a zero MPS: at most 6 characters
-constexpr size_t MpsPosition = 6;  // 0-based: the seventh character of the line
-constexpr size_t BasePosition = 8;
+constexpr int32_t FixedDepthSeconds = 43200;  // "sd": so long that the depth decides
+constexpr int32_t TimedDepthLimit = 28;       // "st" and "level": so deep that time decides
+constexpr int32_t ClockJumpFactor = 10;       // a recorded time beyond this many limits
 
 // Clock arithmetic never wraps: results are held to the 32-bit range.
 int32_t Saturate(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
-}
-
-// The standard conversion of a 32-bit signed decimal: optional minus, then digits only.
-std::optional<int32_t> ParseInt32(std::string_view text) {
-    size_t i = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    if (negative) i = 1;
-    if (i == text.size()) return std::nullopt;
-    int64_t v = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return std::nullopt;
-        v = v * 10 + (text[i] - '0');
-        if (v > int64_t{1} << 31) return std::nullopt;
-    }
-    if (negative) v = -v;
-    if (v > std::numeric_limits<int32_t>::max()) return std::nullopt;
-    return static_cast<int32_t>(v);
-}
-
-// A base time in seconds: minutes, or xboard's minutes:seconds for short games.
-std::optional<int32_t> ParseBaseSeconds(std::string_view text) {
-    const size_t colon = text.find(':');
-    const auto minutes = ParseInt32(text.substr(0, colon));
-    if (!minutes) return std::nullopt;
-    int64_t seconds = *minutes * SecondsPerMinute;
-    if (colon != std::string_view::npos) {
-        const std::string_view rest = text.substr(colon + 1);
-        const auto extra = ParseInt32(rest);
-        if (*minutes < 0 || !extra || rest[0] == '-') return std::nullopt;
-        seconds += *extra;
-    }
-    if (seconds != Saturate(seconds)) return std::nullopt;
-    return static_cast<int32_t>(seconds);
-}
-
-// The run of number characters from `start`, then ":" and digits when the base has seconds.
-std::string_view NumberRun(std::string_view line, size_t start, bool allowSeconds) {
-    size_t end = start;
-    while (end < line.size() && IsNumberChar(line[end])) ++end;
-    if (allowSeconds && end + 1 < line.size() && line[end] == ':' && line[end + 1] >= '0' &&
-        line[end + 1] <= '9') {
-        end += 1;
-        while (end < line.size() && line[end] >= '0' && line[end] <= '9') ++end;
-    }
-    return line.substr(start, end - start);
 }
 
 }  // namespace
@@ -103,48 +38,44 @@ void FreeSearch() {
     Search = nullptr;
 }
 
-// "level MPS BASE INC", read by character position. A line whose fields cannot be read
-// (not a number, longer than its field, missing) changes nothing at all.
-void ParseLevel(std::string_view line) {
-    if (line.size() <= MpsPosition) return;
-    if (line[MpsPosition] == '0') {
-        // Incremental clock: BASE minutes (or m:ss) and INC seconds.
-        if (line.size() <= BasePosition) return;
-        const size_t blank = line.find(' ', BasePosition);
-        if (blank == std::string_view::npos || blank - BasePosition > BaseFieldWidth) return;
-        const auto base = ParseBaseSeconds(line.substr(BasePosition, blank - BasePosition));
-        const auto inc = ParseInt32(NumberRun(line, blank + 1, false));
-        if (!base || !inc) return;
-        DepthLimit = LevelDepthLimit;
-        TimeMode = 2;
-        TimeLeft = *base;
-        TimeLimit = TimeLeft / MovesToGo;
-        Increment = *inc;
-        return;
-    }
-    // Periods of MPS moves in BASE minutes; INC is not read.
-    const size_t blank = line.find(' ', MpsPosition);
-    if (blank == std::string_view::npos || blank - MpsPosition > MpsFieldWidth) return;
-    const auto mps = ParseInt32(line.substr(MpsPosition, blank - MpsPosition));
-    const auto base = ParseBaseSeconds(NumberRun(line, blank + 1, true));
-    if (!mps || *mps < 1 || !base) return;  // a period needs at least one move
-    DepthLimit = LevelDepthLimit;
-    TimeMode = 3;
-    MovesLeft = MovesPerPeriod = *mps;
-    TimeLeft = PeriodTime = *base;
+void TTimeControl::SetFixedDepth(int32_t depth) {
+    DepthLimit = std::max<int32_t>(depth, 1);  // no search would leave no move
+    TimeLimit = FixedDepthSeconds;
+    TimeMode = FixedDepthMode;
+}
+
+void TTimeControl::SetFixedTime(int32_t seconds) {
+    TimeLimit = std::max<int32_t>(seconds, 0);
+    DepthLimit = TimedDepthLimit;
+    TimeMode = FixedTimeMode;
+}
+
+void TTimeControl::SetIncremental(int32_t baseSeconds, int32_t incrementSeconds) {
+    DepthLimit = TimedDepthLimit;
+    TimeMode = IncrementalMode;
+    TimeLeft = baseSeconds;
+    TimeLimit = TimeLeft / MovesToGo;
+    Increment = incrementSeconds;
+}
+
+void TTimeControl::SetPeriods(int32_t moves, int32_t periodSeconds) {
+    DepthLimit = TimedDepthLimit;
+    TimeMode = PeriodMode;
+    MovesLeft = MovesPerPeriod = std::max<int32_t>(moves, 1);
+    TimeLeft = PeriodTime = periodSeconds;
     TimeLimit = TimeLeft / MovesToGo;
     Increment = 0;
 }
 
-void AllocateTime() {
-    if (TimeMode == 2) {
+void TTimeControl::Allocate() {
+    if (TimeMode == IncrementalMode) {
         TimeLeft = Saturate(int64_t{TimeLeft} - LastSearchSeconds);
         TimeLimit = TimeLeft / MovesToGo;
         if (Increment > 0) {
             TimeLimit = Saturate(int64_t{TimeLimit} + Increment);
             TimeLeft = Saturate(int64_t{TimeLeft} + Increment);
         }
-    } else if (TimeMode == 3) {
+    } else if (TimeMode == PeriodMode) {
         MovesLeft = Saturate(int64_t{MovesLeft} - 1);
         // The previous search's readings, also when the last move came from the book.
         TimeLeft = Saturate(int64_t{TimeLeft} - ElapsedWholeSeconds(StartTime, ClockNow));
@@ -157,14 +88,25 @@ void AllocateTime() {
     }
 }
 
+void TTimeControl::StartClock() { StartTime = ClockNow = MonotonicMillis(); }
+
+void TTimeControl::ReadClock() { ClockNow = MonotonicMillis(); }
+
+void TTimeControl::RecordElapsed() {
+    ReadClock();
+    ElapsedSeconds = ElapsedWholeSeconds(StartTime, ClockNow);
+}
+
 bool TSearch::CheckTime() {
-    ClockNow = MonotonicMillis();
-    if (ElapsedWholeSeconds(StartTime, ClockNow) < TimeLimit) return false;
+    Time.ReadClock();
+    if (ElapsedWholeSeconds(Time.StartTime, Time.ClockNow) < Time.TimeLimit) return false;
     if (IterationDepth <= 3) return false;  // the first three iterations always finish
     TimeExpired = true;
-    if (int64_t{TimeLimit} * 10 >= ElapsedSeconds) return true;
+    // A limit of zero or less (a clock run out) has no time to compare with: stop.
+    if (Time.TimeLimit <= 0) return true;
+    if (int64_t{Time.TimeLimit} * ClockJumpFactor >= Time.ElapsedSeconds) return true;
     // The recorded time is beyond ten times the limit: the clock jumped; start afresh.
-    StartTime = ClockNow;
+    Time.StartTime = Time.ClockNow;
     TimeExpired = false;
     return false;
 }

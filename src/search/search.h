@@ -1,12 +1,12 @@
-// search.h: the search object, time control, the root and full-width searches, the
+// search.h: the search object, its time control, the root and full-width searches, the
 // quiescence search, the legal-move tests and the iterative-deepening driver.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "position/movegen.h"
+#include "search/listener.h"
 
 // Search depths. The node depth indexes PvText and KillerTable and is stored in a signed
 // byte of the transposition table, so iterations stop at MaxSearchDepth. Extensions lower
@@ -26,6 +26,46 @@ constexpr int32_t LostScore = -9000;  // below: illegal or mated; asks the stale
 // Plies of the position stacks kept free for a search; Think drops the oldest game plies
 // when a long game leaves fewer.
 constexpr int SearchRoom = 128;
+
+// Time control. Times are whole seconds; clock readings are milliseconds of a monotonic
+// clock. The host sets the control from its protocol's commands through the Set functions
+// and calls Allocate before every engine move; the search runs the clock. The settings
+// stay until the next Set: a new game does not reset them.
+constexpr int32_t MovesToGo = 30;  // divisor of the allocation
+enum TimeModes : uint8_t {
+    FixedTimeMode = 0,    // "st": the same time for every move
+    FixedDepthMode = 1,   // "sd": the depth decides
+    IncrementalMode = 2,  // "level 0 BASE INC": one clock, perhaps an increment per move
+    PeriodMode = 3,       // "level MPS BASE INC": MPS moves in each period of BASE
+};
+
+struct TTimeControl {
+    // Read by anyone; written by the functions below and the search's clock readings.
+    uint8_t TimeMode = IncrementalMode;
+    int32_t DepthLimit = 7;         // maximum iteration depth
+    int32_t TimeLimit = 10;         // seconds for one engine move
+    int32_t TimeLeft = 300;         // seconds on the engine's clock (modes 2, 3)
+    int32_t Increment = 0;          // seconds added per move (mode 2)
+    int32_t MovesLeft = 0;          // moves left in the period (mode 3)
+    int32_t MovesPerPeriod = 0;     // mode 3
+    int32_t PeriodTime = 0;         // mode 3
+    int64_t StartTime = 0;          // clock reading at the start of the search
+    int64_t ClockNow = 0;           // the most recent clock reading
+    int32_t ElapsedSeconds = 0;     // recorded at each new best root move and each iteration
+    int32_t LastSearchSeconds = 0;  // ElapsedSeconds after the last iteration of the last search
+
+    void SetFixedDepth(int32_t depth);   // taken as at least 1: every search leaves a move
+    void SetFixedTime(int32_t seconds);  // a negative time is taken as zero
+    void SetIncremental(int32_t baseSeconds, int32_t incrementSeconds);
+    void SetPeriods(int32_t moves, int32_t periodSeconds);  // moves >= 1
+    // The budget of the next engine move, from the readings the previous search left.
+    void Allocate();
+
+    void StartClock();     // StartTime and ClockNow := the clock
+    void ReadClock();      // ClockNow := the clock
+    void RecordElapsed();  // ReadClock, then ElapsedSeconds from StartTime
+    int64_t ElapsedMillis() const { return ClockNow - StartTime; }
+};
 
 // The one search object. Settings carry the name of their tarnwick.ini key:
 //   ASPIRATION_WINDOW n            half-width of the aspiration window
@@ -54,6 +94,9 @@ struct TSearch {
     int32_t RESIGN_BOARD_VAL = -500;  // ... and depth-1 score below this count toward resigning
     int32_t RESIGN_DURATION = 3;      // searches in a row that send "resign"
 
+    TTimeControl Time;
+    TSearchListener* Listener = nullptr;  // the host's; none: a silent search
+
     // True when the search must stop now (whole seconds against TimeLimit).
     bool CheckTime();
     // One iteration at the root; leaves the best move in RootBest.
@@ -72,24 +115,11 @@ struct TSearch {
     void Think(int32_t maxDepth);
     // Counts a finished search toward resigning; true when "resign" is due.
     bool ResignRuleFires(int32_t firstScore);
+    // Records LastPv and LastScore and reports one thinking line to the listener.
+    void SendThinking(int32_t depth, int32_t score);
 };
 
 extern TSearch* Search;  // made by CreateSearch, before tarnwick.ini is read
-
-// Time control, kept until the next "sd", "st" or "level". Times are whole seconds.
-extern uint8_t TimeMode;           // 0 fixed time, 1 fixed depth, 2 and 3 the two "level" forms
-extern int32_t DepthLimit;         // maximum iteration depth
-extern int32_t TimeLimit;          // seconds for one engine move
-extern int32_t TimeLeft;           // seconds on the engine's clock (modes 2, 3)
-extern int32_t MovesToGo;          // divisor of the allocation
-extern int32_t Increment;          // seconds added per move (mode 2)
-extern int32_t MovesLeft;          // moves left in the period (mode 3)
-extern int32_t MovesPerPeriod;     // mode 3
-extern int32_t PeriodTime;         // mode 3
-extern int64_t StartTime;          // clock readings (milliseconds of a monotonic clock);
-extern int64_t ClockNow;           // "stest" writes them too
-extern int32_t ElapsedSeconds;     // recorded at each new best root move and each iteration
-extern int32_t LastSearchSeconds;  // ElapsedSeconds after the last iteration of the last search
 
 // Whole seconds between two clock readings, truncated (held to the 32-bit range).
 int32_t ElapsedWholeSeconds(int64_t from, int64_t to);
@@ -99,7 +129,6 @@ extern std::string LastPv;   // pv text and score of the last thinking line
 extern int32_t LastScore;
 extern int64_t NodeCount;    // nodes of the current search (root, full-width, quiescence)
 extern int32_t ResignCount;  // searches in a row that met both resign thresholds
-extern bool ThinkingOutput;  // thinking lines and "resign" reach SendLine (bench: off)
 
 // The best line of the most recent node of each depth, kept as squares so that a node copies
 // a few bytes; PvText renders it as sent: each move and a blank, then perhaps a marker.
@@ -129,13 +158,8 @@ TKiller& KillerAt(int32_t depth);
 
 void CreateSearch();
 void FreeSearch();
-void ResetResignCount();
-void ParseLevel(std::string_view line);
-void AllocateTime();
+void ResetResignCount();       // a new game
 void Think(int32_t maxDepth);  // Search->Think
-
-// Sends one thinking line: depth, score, centiseconds, nodes, PvText(depth).
-void SendThinking(int32_t depth, int32_t score);
 
 // Has the position been met before in the game or the current line (ply 0 excluded)?
 bool IsRepetition(int32_t key);

@@ -4,8 +4,6 @@
 #include <cstring>
 #include <string>
 
-#include "host/channel.h"
-#include "host/platform.h"
 #include "position/board.h"
 #include "position/makemove.h"
 #include "position/movegen.h"
@@ -57,14 +55,6 @@ void EnsureLegalRootBest() {
         }
 }
 
-void SendFinalLine(int32_t depth) {
-    if (!ThinkingOutput) return;
-    SendLine(std::to_string(depth) + ' ' + std::to_string(LastScore) + ' ' +
-                 std::to_string(int64_t{ElapsedSeconds} * 100) + ' ' + std::to_string(NodeCount) +
-                 ' ' + LastPv,
-             true);
-}
-
 }  // namespace
 
 void ResetResignCount() { ResignCount = 0; }
@@ -94,15 +84,15 @@ void TSearch::Think(int32_t maxDepth) {
     NodeCount = 0;
     int32_t alpha = -FullWindow, beta = FullWindow;
     TimeExpired = false;
-    StartTime = MonotonicMillis();
+    Time.StartClock();
 
     // Step 4.
     for (int32_t depth = 1; depth <= maxDepth; ++depth) {
         // Step 4.1. Under "level", no new deep iteration once 80 % of the time has gone.
-        ClockNow = MonotonicMillis();
-        const int64_t elapsed = ElapsedWholeSeconds(StartTime, ClockNow);
-        if (depth >= FirstTimedIteration && elapsed - 1 > int64_t{TimeLimit} * 8 / 10 &&
-            (TimeMode == 2 || TimeMode == 3))
+        Time.ReadClock();
+        const int64_t elapsed = ElapsedWholeSeconds(Time.StartTime, Time.ClockNow);
+        if (depth >= FirstTimedIteration && elapsed - 1 > int64_t{Time.TimeLimit} * 8 / 10 &&
+            (Time.TimeMode == IncrementalMode || Time.TimeMode == PeriodMode))
             break;
 
         // Steps 4.2 to 4.5. A result outside the window is searched again with the full one.
@@ -115,14 +105,17 @@ void TSearch::Think(int32_t maxDepth) {
 
         // Steps 4.6 and 4.7.
         if (depth == 1) firstScore = score;
-        ClockNow = MonotonicMillis();
-        ElapsedSeconds = ElapsedWholeSeconds(StartTime, ClockNow);
-        LastSearchSeconds = ElapsedSeconds;
+        Time.RecordElapsed();
+        Time.LastSearchSeconds = Time.ElapsedSeconds;
 
         // Step 4.8. Stopped on time: the final line, then perhaps "resign".
         if (CheckTime()) {
-            SendFinalLine(IterationDepth);
-            if (ResignRuleFires(firstScore) && ThinkingOutput) SendLine("resign", true);
+            const bool resign = ResignRuleFires(firstScore);
+            if (Listener) {
+                Listener->FinalLine({IterationDepth, LastScore, Time.ElapsedSeconds,
+                                     Time.ElapsedMillis(), NodeCount, LastPv});
+                if (resign) Listener->Resign();
+            }
             break;
         }
 
@@ -130,4 +123,5 @@ void TSearch::Think(int32_t maxDepth) {
         if (single && depth >= SingleMoveDepth) break;
     }
     EnsureLegalRootBest();
+    if (Listener) Listener->BestMove(RootBest);
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 THashEntry HashTable[HashTableSize];
+bool TimeExpired = false;
 
 void StoreHash(int32_t index, int32_t key, int from, int to, int32_t depth, int32_t score,
                int32_t alpha0, int32_t beta) {

@@ -1,14 +1,9 @@
-// ttable.h: the transposition table and the slot of a key in any 2^21-entry table.
+// ttable.h: the transposition table.
 #pragma once
 
 #include <cstdint>
 
-constexpr int HashBits = 21;
-constexpr int32_t HashTableSize = 1 << HashBits;
-
-// The low 21 bits: the remainder of the key by 2^21 for the non-negative keys the engine
-// makes, and still in range for the negative keys a foreign rand.dat can produce.
-inline int32_t HashIndex(int32_t key) { return key & (HashTableSize - 1); }
+#include "common/hash_index.h"
 
 // Bound kinds of a slot; 0 (an empty slot) is none of them and never cuts.
 constexpr uint8_t BoundExact = 1;
@@ -30,7 +25,8 @@ static_assert(sizeof(THashEntry) == 12);
 // Zero at start and never emptied by play: entries outlive searches and games.
 extern THashEntry HashTable[HashTableSize];
 
-// Set while the search is stopping on time; stores are then dropped.
+// The store switch: set while the search is stopping on time (the search clears it at the
+// start of every search); stores are then dropped.
 extern bool TimeExpired;
 
 // Stores a completed node: kept when the slot already holds the same position from an

@@ -7,10 +7,11 @@
 #include <string>
 
 #include "common/parse.h"
+#include "common/random.h"
 #include "eval/eval.h"
 #include "host/config.h"
 #include "host/engine.h"
-#include "host/random.h"
+#include "host/setup.h"
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/keys.h"
@@ -24,7 +25,6 @@ namespace {
 
 constexpr int32_t DefaultBenchDepth = 6;
 constexpr uint64_t BenchSeed = 20260101;  // fixes the key table, and so the signature
-constexpr int32_t FixedDepthSeconds = 43200;
 
 // clang-format off
 constexpr const char* BenchPositions[] = {
@@ -60,10 +60,7 @@ int BenchTool(int argc, char** argv) {
     CreateSearch();
     SeedRandom(BenchSeed);
     MakeKeyTable();
-    ThinkingOutput = false;
-    TimeMode = 1;  // "sd": the depth decides
-    DepthLimit = depth;
-    TimeLimit = FixedDepthSeconds;
+    Search->Time.SetFixedDepth(depth);  // silent: no listener
 
     int64_t totalNodes = 0;
     std::chrono::steady_clock::duration totalTime{};
@@ -85,7 +82,7 @@ int BenchTool(int argc, char** argv) {
         SetSideWeights(Personality);
         const auto start = std::chrono::steady_clock::now();
         const std::clock_t cpuStart = std::clock();
-        Think(DepthLimit);
+        Think(depth);
         cpuTime += std::clock() - cpuStart;
         totalTime += std::chrono::steady_clock::now() - start;
         totalNodes += NodeCount;

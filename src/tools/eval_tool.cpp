@@ -10,13 +10,14 @@
 #include <optional>
 #include <string>
 
+#include "common/clock.h"
 #include "common/parse.h"
+#include "common/random.h"
 #include "eval/eval.h"
 #include "eval/terms.h"
 #include "host/config.h"
 #include "host/engine.h"
-#include "host/platform.h"
-#include "host/random.h"
+#include "host/setup.h"
 #include "position/fen.h"
 #include "position/keys.h"
 #include "tools/tools.h"

@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "common/clock.h"
 #include "common/parse.h"
+#include "host/setup.h"
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/makemove.h"
