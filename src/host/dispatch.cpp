@@ -87,9 +87,10 @@ std::optional<int32_t> NumberTokenValue(std::string_view token) {
 }
 
 void ListMoves() {
-    GenerateMoves();
+    TMoveList moves;
+    GenerateMoves(moves);
     std::string text = " List of generated moves: \r\n";
-    for (int i = 0; i < MoveCount; ++i) text += MoveToText(MoveList[i]) + ' ';
+    for (const TMoveEntry& m : moves) text += MoveToText(m) + ' ';
     text += "\r\n";
     WriteDiagnostic(text);
 }
@@ -98,7 +99,8 @@ void SpeedTest() {
     WriteDiagnostic(" Testing move generation speed, please wait... \r\n");
     // The search's own clock readings: the next level-mode allocation counts this run.
     StartTime = MonotonicMillis();
-    for (int i = 0; i < SpeedTestRuns; ++i) GenerateMoves();
+    TMoveList moves;
+    for (int i = 0; i < SpeedTestRuns; ++i) GenerateMoves(moves);
     ClockNow = MonotonicMillis();
     const int64_t seconds = (ClockNow - StartTime) / 1000;
     WriteDiagnostic(
