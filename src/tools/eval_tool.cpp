@@ -1,6 +1,8 @@
 // eval_tool.cpp: `tarnwick eval FEN [--engine white|black]` prints the static evaluation
 // with a breakdown by term; `tarnwick eval --speed [COUNT]` measures evaluations per
-// second with both caches off.
+// second with both caches off; `tarnwick eval --batch FILE` prints the score of every FEN
+// in FILE under the three weightings, for comparison with a stored reference.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -123,10 +125,57 @@ int Speed(int count) {
     return 0;
 }
 
+// One line per FEN line of the file (blank lines and lines starting with '#' are skipped;
+// anything after a tab is ignored): the score with the initial side weights, then as an
+// engine playing White, then Black; or "bad FEN". Each score is what a separate
+// `tarnwick eval` run prints, since no cache is read and the weights are restored.
+int Batch(const char* fileName) {
+    std::FILE* file = std::fopen(fileName, "r");
+    if (!file) {
+        std::fprintf(stderr, "eval: cannot open %s\n", fileName);
+        return 1;
+    }
+    int32_t initialWeights[6];
+    std::copy(std::begin(SideWeights), std::end(SideWeights), initialWeights);
+    std::string line;
+    int c;
+    do {
+        c = std::fgetc(file);
+        if (c != EOF && c != '\n') {
+            line += static_cast<char>(c);
+            continue;
+        }
+        if (const size_t tab = line.find('\t'); tab != std::string::npos) line.resize(tab);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] != '#') {
+            if (!SetPositionFromFen(line)) {
+                std::printf("bad FEN\n");
+            } else {
+                int32_t scores[3];
+                for (int weighting = 0; weighting < 3; ++weighting) {
+                    std::copy(std::begin(initialWeights), std::end(initialWeights), SideWeights);
+                    if (weighting > 0) {
+                        const int8_t side = Pos.SideToMove;
+                        Pos.SideToMove = weighting == 1 ? White : Black;
+                        SetSideWeights(Personality);
+                        Pos.SideToMove = side;
+                    }
+                    scores[weighting] = EvaluateUncached();
+                }
+                std::printf("%d %d %d\n", scores[0], scores[1], scores[2]);
+            }
+        }
+        line.clear();
+    } while (c != EOF);
+    std::fclose(file);
+    return 0;
+}
+
 int Usage() {
     std::fprintf(stderr,
                  "usage: tarnwick eval FEN [--engine white|black]\n"
-                 "       tarnwick eval --speed [COUNT]\n");
+                 "       tarnwick eval --speed [COUNT]\n"
+                 "       tarnwick eval --batch FILE\n");
     return 2;
 }
 
@@ -136,6 +185,7 @@ int EvalTool(int argc, char** argv) {
     std::string fen;
     int engineColour = -1;
     bool speed = false;
+    const char* batch = nullptr;
     int count = 200000;
     for (int i = 0; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--engine")) {
@@ -147,6 +197,9 @@ int EvalTool(int argc, char** argv) {
                 engineColour = Black;
             else
                 return Usage();
+        } else if (!std::strcmp(argv[i], "--batch")) {
+            if (i + 1 >= argc) return Usage();
+            batch = argv[++i];
         } else if (!std::strcmp(argv[i], "--speed")) {
             speed = true;
             if (i + 1 < argc) {
@@ -161,7 +214,7 @@ int EvalTool(int argc, char** argv) {
             fen += argv[i];
         }
     }
-    if (!speed && fen.empty()) return Usage();
+    if (!speed && !batch && fen.empty()) return Usage();
 
     SeedRandom(ToolSeed);
     MakeKeyTable();
@@ -169,6 +222,7 @@ int EvalTool(int argc, char** argv) {
     ReadConfigFile("tarnwick.ini");
     InitTables();
     if (speed) return Speed(count);
+    if (batch) return Batch(batch);
 
     std::string error;
     if (!SetPositionFromFen(fen, &error)) {
