@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,7 @@
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/keys.h"
+#include "position/legal.h"
 #include "position/makemove.h"
 #include "position/movegen.h"
 #include "position/notation.h"
@@ -75,16 +77,18 @@ void WriteScratch(const uint8_t* data, size_t size) {
 }
 
 bool SideNotToMoveInCheck() {
-    GenerateCaptures();
-    return KingCaptured;
+    TMoveList captures;
+    GenerateCaptures(captures);
+    return captures.KingCaptured;
 }
 
 // A short fixed-depth search of the current position, as an engine move would run it.
 void SearchBriefly() {
     Search->Time.SetFixedDepth(SearchDepth);
-    if (CountLegalMoves() == 0) return;
+    const TMoveList legal = LegalMoves();
+    if (legal.Count == 0) return;
     Think(SearchDepth);
-    FUZZ_CHECK(IsLegalGameMove(RootBest));
+    FUZZ_CHECK(legal.Find(RootBest) != nullptr);
 }
 
 // Settings back to their defaults. Making the objects anew would be the plain way, but the
@@ -132,9 +136,7 @@ std::string TameLimits(std::string_view line) {
     }
     size_t from = 0;
     if (line.size() >= 4) {
-        TMoveEntry move{};
-        TextToMove(line, move);
-        if (move.From != NoSquare) from = 4;
+        if (FindLegalMove(line)) from = 4;
     }
     for (size_t i = from; i < tamed.size(); ++i)
         if (tamed[i] >= '1' && tamed[i] <= '9') tamed[i] = '0';
@@ -157,23 +159,23 @@ void FuzzFen(const uint8_t* data, size_t size) {
 
     // Every generated move is made and taken back exactly, and names itself.
     const PositionBlock before = Pos;
-    GenerateMoves();
-    TMoveEntry moves[MaxMoves];
-    const int count = MoveCount;
-    std::copy(MoveList, MoveList + count, moves);
-    for (int i = 0; i < count; ++i) {
-        MakeMove(moves[i]);
+    TMoveList moves;
+    GenerateMoves(moves);
+    for (const TMoveEntry& m : moves) {
+        MakeMove(m);
         FUZZ_CHECK(PositionIsSane());
-        GenerateMoves();
+        TMoveList replies;
+        GenerateMoves(replies);
         UnmakeMove();
         FUZZ_CHECK(std::memcmp(&Pos, &before, sizeof Pos) == 0);
-        TMoveEntry named{};
-        TextToMove(MoveToText(moves[i]), named);
-        FUZZ_CHECK(named.From == moves[i].From && named.To == moves[i].To);
+        // A legal move is found again from its text (promotions: as a queen).
+        if (!IsLegalMove(m)) continue;
+        const std::optional<TMoveEntry> named = FindLegalMove(MoveToText(m));
+        FUZZ_CHECK(named && named->From == m.From && named->To == m.To);
     }
     ComputeHashKey();
     ComputePawnKey();
-    CountLegalMoves();
+    LegalMoves();
     if (!SideNotToMoveInCheck()) {
         Evaluate(false);
         EvaluateUncached();
@@ -228,7 +230,7 @@ void FuzzBook(const uint8_t* data, size_t size) {
     for (int ply = 0; ply < MaxBookPlies; ++ply) {
         const auto move = ChooseBookMove();
         if (!move) break;
-        FUZZ_CHECK(IsLegalGameMove(*move));
+        FUZZ_CHECK(LegalMoves().Find(*move) != nullptr);
         MakeMove(*move);
         AfterGameMove();
         FUZZ_CHECK(PositionIsSane());
@@ -257,7 +259,7 @@ void FuzzPgn(const uint8_t* data, size_t size) {
             TMoveEntry move{};
             std::string error;
             if (!SanToMove(game.Moves[i].San, move, error)) break;
-            FUZZ_CHECK(IsLegalGameMove(move));
+            FUZZ_CHECK(LegalMoves().Find(move) != nullptr);
             MakeMove(move);
             FUZZ_CHECK(PositionIsSane());
         }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,10 +59,9 @@ void WriteBook(const std::string& path, const std::vector<Entry>& entries) {
 
 void PlayMoves(std::initializer_list<const char*> moves) {
     for (const char* text : moves) {
-        TMoveEntry m;
-        TextToMove(text, m);
-        ASSERT_NE(m.From, NoSquare) << text;
-        MakeMove(m);
+        const std::optional<TMoveEntry> m = FindLegalMove(text);
+        ASSERT_TRUE(m) << text;
+        MakeMove(*m);
     }
 }
 
@@ -300,9 +300,7 @@ TEST_F(BookTest, DamagedRecordsAreReadWithinTheirFields) {
     for (uint64_t seed = 1; seed <= 20; ++seed) {
         SeedRandom(seed);
         if (const auto move = ChooseBookMove()) {
-            TMoveEntry check;
-            TextToMove(MoveToText(*move), check);
-            EXPECT_NE(check.From, NoSquare);
+            EXPECT_TRUE(FindLegalMove(MoveToText(*move)));
         }
     }
 }

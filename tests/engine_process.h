@@ -25,6 +25,7 @@
 
 #include "position/attacks.h"
 #include "position/board.h"
+#include "position/legal.h"
 #include "position/makemove.h"
 #include "position/movegen.h"
 #include "position/notation.h"
@@ -262,21 +263,9 @@ class Replica {
     // false, with nothing changed, when it is no legal move.
     bool Play(const std::string& text) {
         if (GamePly > MaxGamePly - 10) ShiftHistory(GamePly - 100);
-        TMoveEntry move{};
-        TextToMove(text, move);
-        if (move.From == NoSquare) return false;
-        if (move.Kind == MovePromotion || move.Kind == MoveCapturePromotion) {
-            move.Promotion = Queen;
-            if (text.size() > 4 && text[4] == 'n') move.Promotion = Knight;
-            if (text.size() > 4 && text[4] == 'b') move.Promotion = Bishop;
-            if (text.size() > 4 && text[4] == 'r') move.Promotion = Rook;
-        }
-        MakeMove(move);
-        GenerateCaptures();
-        if (KingCaptured) {
-            UnmakeMove();
-            return false;
-        }
+        const std::optional<TMoveEntry> move = FindLegalMove(text);
+        if (!move) return false;
+        MakeMove(*move);
         return true;
     }
 
@@ -287,20 +276,11 @@ class Replica {
     // The legal moves in generator order, as four-character texts (promotions to a queen
     // only); with capturesOnly, only those that take a piece.
     std::vector<std::string> LegalMoves(bool capturesOnly = false) const {
-        GenerateMoves();
-        TMoveEntry moves[MaxMoves];
-        const int count = MoveCount;
-        std::copy(MoveList, MoveList + count, moves);
         std::vector<std::string> legal;
-        for (int i = 0; i < count; ++i) {
-            const TMoveEntry& m = moves[i];
-            const bool promotion = m.Kind == MovePromotion || m.Kind == MoveCapturePromotion;
-            if (promotion && m.Promotion != Queen) continue;
+        for (const TMoveEntry& m : ::LegalMoves()) {
+            if (IsPromotion(m) && m.Promotion != Queen) continue;
             if (capturesOnly && Pos.Board[m.To] == 0 && m.Kind != MoveEnPassant) continue;
-            MakeMove(m);
-            GenerateCaptures();
-            if (!KingCaptured) legal.push_back(MoveToText(m));
-            UnmakeMove();
+            legal.push_back(MoveToText(m));
         }
         return legal;
     }

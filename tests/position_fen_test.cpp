@@ -234,7 +234,7 @@ TEST(Fen, SurvivesArbitraryText) {
         const std::string fen = PositionToFen();
         ASSERT_TRUE(SetPositionFromFen(fen)) << fen;
         EXPECT_EQ(fen, PositionToFen());
-        CountLegalMoves();
+        LegalMoves();
         EXPECT_EQ(0, GamePly);
     }
     EXPECT_GT(accepted, 200);  // the accepting path is exercised too

@@ -149,22 +149,30 @@ TEST(MakeMove, FullStacksDropTheOldestPly) {
     EXPECT_TRUE(SameBlock(before, Pos));
 }
 
-TEST(MakeMove, CountLegalMoves) {
+TEST(MakeMove, LegalMovesInGeneratorOrder) {
     struct Case {
         const char* fen;
         int legal;
+        const char* listed;  // when given, the whole list
     };
     const Case cases[] = {
-        {Initial, 20},
-        {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 48},
-        {"k7/8/1Q6/8/8/8/8/K7 b - - 0 1", 0},   // stalemate
-        {"k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", 0},  // mate
-        {"4k3/8/8/8/8/8/8/4K2r w - - 0 1", 3},  // in check: only king moves off the rank
+        {Initial, 20, nullptr},
+        {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 48, nullptr},
+        {"k7/8/1Q6/8/8/8/8/K7 b - - 0 1", 0, ""},   // stalemate
+        {"k7/1Q6/1K6/8/8/8/8/8 b - - 0 1", 0, ""},  // mate
+        // In check: only king moves off the rank.
+        {"4k3/8/8/8/8/8/8/4K2r w - - 0 1", 3, "e1e2 e1f2 e1d2"},
+        {"4k3/1P6/8/8/4n3/8/8/4R2K b - - 0 1", 5, "e8e7 e8f8 e8d8 e8f7 e8d7"},  // pinned knight
+        {"7k/1P6/8/8/8/8/8/K7 w - - 0 1", 7, "a1a2 a1b1 a1b2 b7b8q b7b8n b7b8r b7b8b"},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(LoadFen(c.fen));
         const PositionBlock before = Pos;
-        EXPECT_EQ(c.legal, CountLegalMoves()) << c.fen;
+        const TMoveList legal = LegalMoves();
+        EXPECT_EQ(c.legal, legal.Count) << c.fen;
+        if (c.listed) {
+            EXPECT_EQ(c.listed, ListedMoves(legal)) << c.fen;
+        }
         EXPECT_TRUE(SameBlock(before, Pos));
     }
 }

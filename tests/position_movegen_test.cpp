@@ -11,24 +11,26 @@ namespace {
 TEST(MoveGen, InitialPositionListsTwentyQuietMovesInPieceOrder) {
     InitTables();
     SetInitialPosition();
-    GenerateMoves();
+    TMoveList list;
+    GenerateMoves(list);
     EXPECT_EQ(
         "b1c3 b1a3 g1h3 g1f3 a2a3 a2a4 b2b3 b2b4 c2c3 c2c4 d2d3 d2d4 e2e3 e2e4 f2f3 f2f4 "
         "g2g3 g2g4 h2h3 h2h4",
-        ListedMoves());
-    for (int i = 0; i < MoveCount; ++i) EXPECT_EQ(0, MoveList[i].Score);
-    EXPECT_FALSE(KingCaptured);
-    GenerateCaptures();
-    EXPECT_EQ(0, MoveCount);
+        ListedMoves(list));
+    for (const TMoveEntry& m : list) EXPECT_EQ(0, m.Score);
+    EXPECT_FALSE(list.KingCaptured);
+    GenerateCaptures(list);
+    EXPECT_EQ(0, list.Count);
 }
 
 TEST(MoveGen, BlackListsPawnsFromTheHFileUpToTheKing) {
     ASSERT_TRUE(LoadFen("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq e3 0 1"));
-    GenerateMoves();
+    TMoveList list;
+    GenerateMoves(list);
     EXPECT_EQ(
         "h7h6 h7h5 g7g6 g7g5 f7f6 f7f5 e7e6 e7e5 d7d6 d7d5 c7c6 c7c5 b7b6 b7b5 a7a6 a7a5 "
         "g8f6 g8h6 b8a6 b8c6",
-        ListedMoves());
+        ListedMoves(list));
 }
 
 // Each case: a position and the moves listed, in order, by both generators.
@@ -67,8 +69,8 @@ constexpr ListCase ListCases[] = {
 };
 // clang-format on
 
-std::string MovesFrom(const char* from) {
-    std::string all = ListedMoves(), out;
+std::string MovesFrom(const TMoveList& list, const char* from) {
+    std::string all = ListedMoves(list), out;
     if (!from) return all;
     for (size_t i = 0; i + 4 <= all.size();) {
         size_t end = all.find(' ', i);
@@ -83,12 +85,13 @@ std::string MovesFrom(const char* from) {
 TEST(MoveGen, ListsMovesInTheirFixedOrder) {
     for (const ListCase& c : ListCases) {
         ASSERT_TRUE(LoadFen(c.fen));
+        TMoveList list;
         if (*c.moves) {
-            GenerateMoves();
-            EXPECT_EQ(c.moves, MovesFrom(c.from)) << c.fen;
+            GenerateMoves(list);
+            EXPECT_EQ(c.moves, MovesFrom(list, c.from)) << c.fen;
         }
-        GenerateCaptures();
-        EXPECT_EQ(c.captures, MovesFrom(c.from)) << c.fen;
+        GenerateCaptures(list);
+        EXPECT_EQ(c.captures, MovesFrom(list, c.from)) << c.fen;
     }
 }
 
@@ -135,20 +138,22 @@ TEST(MoveGen, RookTakenAtHomeLeavesItsFlagButStopsCastling) {
     ASSERT_TRUE(LoadFen("r3k2r/8/8/8/8/8/5n2/R3K2R b KQkq - 0 1"));
     MakeMove(FindMove("f2h1"));
     EXPECT_EQ(0, Pos.Board[WhiteRookH1Moved]);
-    GenerateMoves();
-    EXPECT_EQ("e1c1 e1e2 e1f1 e1d1 e1f2 e1d2", MovesFrom("e1"));
+    TMoveList list;
+    GenerateMoves(list);
+    EXPECT_EQ("e1c1 e1e2 e1f1 e1d1 e1f2 e1d2", MovesFrom(list, "e1"));
 }
 
 TEST(MoveGen, BothGeneratorsSeeAKingThatCanBeTaken) {
     ASSERT_TRUE(LoadFen("4k3/8/8/8/8/8/8/4R1K1 b - - 0 1"));
     MakeNullMove();  // White to move with Black in check
-    GenerateMoves();
-    EXPECT_TRUE(KingCaptured);
-    GenerateCaptures();
-    EXPECT_TRUE(KingCaptured);
+    TMoveList list;
+    GenerateMoves(list);
+    EXPECT_TRUE(list.KingCaptured);
+    GenerateCaptures(list);
+    EXPECT_TRUE(list.KingCaptured);
     UnmakeMove();
-    GenerateMoves();
-    EXPECT_FALSE(KingCaptured);
+    GenerateMoves(list);
+    EXPECT_FALSE(list.KingCaptured);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "host/setup.h"
@@ -21,56 +23,54 @@ TEST(Notation, SquareNamesTable) {
     EXPECT_EQ(64, onBoard);
 }
 
-TEST(Notation, TextToMoveFindsTheGeneratedEntry) {
+TEST(Notation, FindLegalMoveReadsSquaresAndPromotionLetter) {
     struct Case {
         const char* fen;
         const char* text;
         const char* found;  // nullptr: no move
         uint8_t kind;
+        uint8_t promotion;
     };
     const char* promo = "3r1r1k/4P3/8/8/8/8/8/K7 w - - 0 1";
+    const char* pinned = "4k3/4r3/8/8/8/8/4N3/4K3 w - - 0 1";
     // clang-format off
     const Case cases[] = {
-        {Initial, "e2e4", "e2e4", MoveDoublePush},
-        {Initial, "g1f3 and more", "g1f3", MoveNormal},
-        {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", "e1g1", "e1g1", MoveCastle},
-        {promo, "e7e8q", "e7e8", MovePromotion},
-        {promo, "e7e8n", "e7e8", MovePromotion},
-        {promo, "e7e8", "e7e8", MovePromotion},
-        {promo, "e7d8r", "e7d8", MoveCapturePromotion},
-        {Initial, "E2E4", nullptr, 0},
-        {Initial, "e9e4", nullptr, 0},
-        {Initial, "e2", nullptr, 0},
-        {Initial, "", nullptr, 0},
-        {Initial, "e7e5", nullptr, 0},   // Black's move with White to move
-        {Initial, "e2e5", nullptr, 0},
-        {Initial, "x*e4", nullptr, 0},
+        {Initial, "e2e4", "e2e4", MoveDoublePush, 0},
+        {Initial, "g1f3 and more", "g1f3", MoveNormal, 0},
+        {Initial, "g1f3q", "g1f3", MoveNormal, 0},     // a letter after a plain move is not read
+        {"4k3/8/8/8/8/8/8/4K2R w K - 0 1", "e1g1", "e1g1", MoveCastle, 0},
+        {promo, "e7e8q", "e7e8", MovePromotion, Queen},
+        {promo, "e7e8n", "e7e8", MovePromotion, Knight},
+        {promo, "e7e8b", "e7e8", MovePromotion, Bishop},
+        {promo, "e7e8", "e7e8", MovePromotion, Queen},
+        {promo, "e7e8k", "e7e8", MovePromotion, Queen},
+        {promo, "e7d8r", "e7d8", MoveCapturePromotion, Rook},
+        {pinned, "e1d1", "e1d1", MoveNormal, 0},
+        {pinned, "e2c3", nullptr, 0, 0},              // generated, but leaves the king in check
+        {Initial, "E2E4", nullptr, 0, 0},
+        {Initial, "e9e4", nullptr, 0, 0},
+        {Initial, "e2", nullptr, 0, 0},
+        {Initial, "", nullptr, 0, 0},
+        {Initial, "e7e5", nullptr, 0, 0},   // Black's move with White to move
+        {Initial, "e2e5", nullptr, 0, 0},
+        {Initial, "x*e4", nullptr, 0, 0},
     };
     // clang-format on
     for (const Case& c : cases) {
         ASSERT_TRUE(LoadFen(c.fen));
-        TMoveEntry m{};
-        m.From = 0;
-        m.Score = 12345;
-        TextToMove(c.text, m);
+        const PositionBlock before = Pos;
+        const std::optional<TMoveEntry> m = FindLegalMove(c.text);
+        EXPECT_EQ(0, std::memcmp(&before, &Pos, sizeof Pos)) << c.text;
+        EXPECT_EQ(0, GamePly);
         if (!c.found) {
-            EXPECT_EQ(NoSquare, m.From) << c.text;
-            EXPECT_EQ(12345, m.Score) << "only the from-square is written on failure";
+            EXPECT_FALSE(m) << c.text;
             continue;
         }
-        ASSERT_NE(NoSquare, m.From) << c.text;
-        EXPECT_EQ(c.found, MoveToText(m));
-        EXPECT_EQ(c.kind, m.Kind) << c.text;
-        if (c.kind == MovePromotion || c.kind == MoveCapturePromotion) {
-            EXPECT_EQ(Queen, m.Promotion);
-        }
+        ASSERT_TRUE(m) << c.text;
+        EXPECT_EQ(c.found, MoveToText(*m));
+        EXPECT_EQ(c.kind, m->Kind) << c.text;
+        EXPECT_EQ(c.promotion, m->Promotion) << c.text;
     }
-    // The list is left holding the moves of the position.
-    InitTables();
-    SetInitialPosition();
-    TMoveEntry m{};
-    TextToMove("zz", m);
-    EXPECT_EQ(20, MoveCount);
 }
 
 TEST(Notation, MoveToTextNeverWritesAPromotionLetter) {

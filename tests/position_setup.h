@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "host/setup.h"
 #include "position/board.h"
 #include "position/fen.h"
+#include "position/legal.h"
 #include "position/movegen.h"
 #include "position/notation.h"
 
@@ -19,21 +21,25 @@ inline ::testing::AssertionResult LoadFen(const char* fen) {
     return ::testing::AssertionFailure() << "FEN refused (" << error << "): " << fen;
 }
 
-// The generated move named by `text`; From is NoSquare when there is none.
+// The first generated (pseudo-legal) move whose squares `text` names; From is NoSquare
+// when there is none.
 inline TMoveEntry FindMove(const char* text) {
-    TMoveEntry m{};
-    TextToMove(text, m);
-    return m;
+    TMoveList list;
+    GenerateMoves(list);
+    for (const TMoveEntry& m : list)
+        if (MoveToText(m) == std::string_view(text).substr(0, 4)) return m;
+    TMoveEntry none{};
+    none.From = NoSquare;
+    return none;
 }
 
-// The current move list as "e2e4 d2d4 ..." (promotions with their letter).
-inline std::string ListedMoves() {
+// A move list as "e2e4 d2d4 ..." (promotions with their letter).
+inline std::string ListedMoves(const TMoveList& list) {
     std::string out;
-    for (int i = 0; i < MoveCount; ++i) {
-        if (i) out += ' ';
-        out += MoveToText(MoveList[i]);
-        if (MoveList[i].Kind == MovePromotion || MoveList[i].Kind == MoveCapturePromotion)
-            out += " pnbrqk"[MoveList[i].Promotion % 7];
+    for (const TMoveEntry& m : list) {
+        if (!out.empty()) out += ' ';
+        out += MoveToText(m);
+        if (IsPromotion(m)) out += " pnbrqk"[m.Promotion % 7];
     }
     return out;
 }

@@ -9,6 +9,7 @@
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/keys.h"
+#include "position/legal.h"
 #include "position/makemove.h"
 #include "position/notation.h"
 #include "search/search.h"
@@ -35,26 +36,18 @@ inline void SetUpSearch(const char* fen) {
     SetSideWeights(PersonalityWeights{});
 }
 
-// Plays a move given as text and records its key, as the game cycle does.
+// Plays the generated move named by `text` (the first, a queen, for a promotion) and
+// records its key, as the game cycle does. Illegal moves too: some tests need one.
 inline void PlayGameMove(const char* text) {
-    TMoveEntry move{};
-    TextToMove(text, move);
-    ASSERT_NE(NoSquare, move.From) << text;
-    MakeMove(move);
+    TMoveList list;
+    GenerateMoves(list);
+    const TMoveEntry* move = nullptr;
+    for (const TMoveEntry& m : list)
+        if (!move && MoveToText(m) == text) move = &m;
+    ASSERT_TRUE(move) << text;
+    MakeMove(*move);
     KeyHistory[GamePly] = ComputeHashKey();
 }
 
 // Is `move` a legal move of the current position?
-inline bool IsLegalHere(const TMoveEntry& move) {
-    GenerateMoves();
-    bool found = false;
-    for (int i = 0; i < MoveCount; ++i)
-        found |= MoveList[i].From == move.From && MoveList[i].To == move.To &&
-                 MoveList[i].Kind == move.Kind;
-    if (!found) return false;
-    MakeMove(move);
-    GenerateCaptures();
-    const bool legal = !KingCaptured;
-    UnmakeMove();
-    return legal;
-}
+inline bool IsLegalHere(const TMoveEntry& move) { return LegalMoves().Find(move) != nullptr; }

@@ -26,9 +26,8 @@ TEST(SearchThink, SingleLegalMoveStopsAfterThreeIterations) {
 TEST(SearchThink, NeverLeavesAStaleOrIllegalMove) {
     // A move of another position, and a depth below 1: still one iteration, a legal move.
     SetUpSearch("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-    TextToMove("e2e4", RootBest);
+    RootBest = *FindLegalMove("e2e4");
     SetUpSearch("4k3/8/8/8/8/8/4r3/4K3 w - - 0 1");  // in check; Kxe2 is the only way out
-    TextToMove("e2e4", RootBest);
     Think(0);
     EXPECT_EQ(1, Search->IterationDepth);
     EXPECT_TRUE(IsLegalHere(RootBest));

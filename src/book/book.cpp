@@ -7,6 +7,7 @@
 #include "common/random.h"
 #include "position/attacks.h"
 #include "position/board.h"
+#include "position/legal.h"
 #include "position/makemove.h"
 #include "position/notation.h"
 
@@ -155,10 +156,11 @@ std::string BookKey() {
     }
 
     // 4. En passant, only when a capture there is actually generated.
-    GenerateMoves();
+    TMoveList moves;
+    GenerateMoves(moves);
     bool epCapture = false;
-    for (int i = 0; i < MoveCount; ++i)
-        if (MoveList[i].Kind == MoveEnPassant) epCapture = true;
+    for (const TMoveEntry& m : moves)
+        if (m.Kind == MoveEnPassant) epCapture = true;
     const int ep = Pos.EpSquare;
     if (epCapture && ep >= 0 && ep < 128) {
         key += ' ';
@@ -209,7 +211,8 @@ std::string ProbeBook() {
     }
 
     Book->BookMove.From = NoSquare;
-    if (!IsNoBookMove(result)) TextToMove(result, Book->BookMove);
+    if (!IsNoBookMove(result))
+        if (const auto move = FindLegalMove(result)) Book->BookMove = *move;
     return result;
 }
 

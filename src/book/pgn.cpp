@@ -244,10 +244,9 @@ bool SanToMove(std::string_view san, TMoveEntry& move, std::string& error) {
     while (!s.empty() && (s.back() == '+' || s.back() == '#' || s.back() == '!' || s.back() == '?'))
         s.pop_back();
 
-    GenerateMoves();
-    TMoveEntry moves[MaxMoves];
-    const int count = MoveCount;
-    for (int i = 0; i < count; ++i) moves[i] = MoveList[i];
+    TMoveList moves;
+    GenerateMoves(moves);
+    const int count = moves.Count;
 
     int candidates = 0;
     auto consider = [&](const TMoveEntry& m) {

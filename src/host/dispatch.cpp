@@ -63,9 +63,10 @@ std::string FirstNumber(std::string_view text) {
 }
 
 void ListMoves() {
-    GenerateMoves();
+    TMoveList moves;
+    GenerateMoves(moves);
     std::string text = " List of generated moves: \r\n";
-    for (int i = 0; i < MoveCount; ++i) text += MoveToText(MoveList[i]) + ' ';
+    for (const TMoveEntry& m : moves) text += MoveToText(m) + ' ';
     text += "\r\n";
     WriteDiagnostic(text);
 }
@@ -75,7 +76,8 @@ void SpeedTest() {
     // The search's own clock readings: the next level-mode allocation counts this run.
     TTimeControl& control = Search->Time;
     control.StartClock();
-    for (int i = 0; i < SpeedTestRuns; ++i) GenerateMoves();
+    TMoveList moves;
+    for (int i = 0; i < SpeedTestRuns; ++i) GenerateMoves(moves);
     control.ReadClock();
     const int64_t seconds = control.ElapsedMillis() / 1000;
     WriteDiagnostic(

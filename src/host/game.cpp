@@ -1,6 +1,7 @@
 #include "host/game.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "book/book.h"
 #include "eval/eval.h"
@@ -9,6 +10,7 @@
 #include "position/attacks.h"
 #include "position/board.h"
 #include "position/keys.h"
+#include "position/legal.h"
 #include "position/makemove.h"
 #include "position/notation.h"
 #include "search/search.h"
@@ -27,23 +29,8 @@ void KeepRoomForSearch() {
     if (GamePly > MaxGamePly - SearchPlyReserve) ShiftHistory(GamePly - KeptPlies);
 }
 
-bool IsPromotion(const TMove& move) {
-    return move.Kind == MovePromotion || move.Kind == MoveCapturePromotion;
-}
-
 bool SideToMoveInCheck() {
     return SquareAttacked(Pos.SideToMove ^ 1, PieceSquare(SideSign()), false);
-}
-
-// Only reached when the search left no legal move in RootBest while one exists.
-TMoveEntry FirstLegalMove() {
-    GenerateMoves();
-    TMoveEntry moves[MaxMoves];
-    const int count = MoveCount;
-    for (int i = 0; i < count; ++i) moves[i] = MoveList[i];
-    for (int i = 0; i < count; ++i)
-        if (IsLegalMove(moves[i])) return moves[i];
-    return moves[0];
 }
 
 void AnnounceNoMove() {
@@ -57,17 +44,6 @@ void AnnounceNoMove() {
 
 }  // namespace
 
-bool IsLegalGameMove(const TMoveEntry& move) {
-    GenerateMoves();
-    bool generated = false;
-    for (int i = 0; i < MoveCount && !generated; ++i) {
-        const TMoveEntry& m = MoveList[i];
-        generated = m.From == move.From && m.To == move.To && m.Kind == move.Kind &&
-                    (!IsPromotion(m) || (move.Promotion >= Knight && move.Promotion <= Queen));
-    }
-    return generated && IsLegalMove(move);
-}
-
 std::optional<TMoveEntry> GameBookMove() {
     if (SearchedMoveCount > BookMovesUntil) return std::nullopt;
     return ChooseBookMove();
@@ -76,7 +52,8 @@ std::optional<TMoveEntry> GameBookMove() {
 void EngineMove() {
     KeepRoomForSearch();
     // Mated or stalemated: any move would be illegal, and RootBest may be a stale one.
-    if (CountLegalMoves() == 0) {
+    const TMoveList legal = LegalMoves();
+    if (legal.Count == 0) {
         AnnounceNoMove();
         return;
     }
@@ -88,38 +65,22 @@ void EngineMove() {
         if (SearchedMoveCount < INT32_MAX) ++SearchedMoveCount;
         Think(Search->Time.DepthLimit);
     }
-    if (!IsLegalGameMove(RootBest)) RootBest = FirstLegalMove();
+    // The book and the search each hand over a legal move; one guard all the same, as an
+    // illegal move would forfeit the game.
+    const TMoveEntry* chosen = legal.Find(RootBest);
+    RootBest = chosen ? *chosen : legal[0];
     MakeMove(RootBest);
     SendMove(RootBest);
     AfterGameMove();
 }
 
 bool OpponentMove(std::string_view line) {
-    TMoveEntry move{};
-    TextToMove(line, move);
-    if (move.From == NoSquare) return false;
-    if (IsPromotion(move)) {
-        move.Promotion = Queen;
-        if (line.size() > 4) {
-            switch (line[4]) {
-                case 'b':
-                    move.Promotion = Bishop;
-                    break;
-                case 'n':
-                    move.Promotion = Knight;
-                    break;
-                case 'r':
-                    move.Promotion = Rook;
-                    break;
-                default:
-                    break;
-            }
-        }
-    }
     KeepRoomForSearch();
-    // A move that leaves the mover's king attacked would let the engine capture a king.
-    if (!IsLegalMove(move)) return false;
-    MakeMove(move);
+    // Only a legal move: one that left the mover's king attacked would let the engine
+    // capture a king.
+    const std::optional<TMoveEntry> move = FindLegalMove(line);
+    if (!move) return false;
+    MakeMove(*move);
     AfterGameMove();
     return true;
 }

@@ -10,8 +10,8 @@
 // line ("1-0 {White mates}", "0-1 {Black mates}", "1/2-1/2 {Stalemate}") and no move.
 void EngineMove();
 
-// Plays the move named by the line's first four characters (a fifth "n", "b" or "r" picks
-// an under-promotion). False, with nothing changed, when it names no legal move.
+// Plays the move named by the line's start (FindLegalMove: a fifth "n", "b" or "r" picks an
+// under-promotion). False, with nothing changed, when it names no legal move.
 bool OpponentMove(std::string_view line);
 
 // The book's move while the engine has searched at most five of its moves in this process.
@@ -19,6 +19,3 @@ std::optional<TMoveEntry> GameBookMove();
 
 void AfterGameMove();    // after either side's move: announcements, then the position's key
 void AnnounceGameEnd();  // repetition, fifty moves, insufficient material
-
-// Is the move generated in this position, and does it leave the mover's king unattacked?
-bool IsLegalGameMove(const TMoveEntry& move);

@@ -111,5 +111,6 @@ void SetInitialPosition();
 // search; GamePly falls by the same amount. Entry 0 becomes the oldest position kept.
 void ShiftHistory(int plies);
 
-// Debug cross-check of Board, PieceList and the off-board counters.
+// Debug cross-check of Board, PieceList, the off-board counters and flags, the side to
+// move, the en-passant square and the halfmove clock (sanity.cpp).
 bool PositionIsSane();

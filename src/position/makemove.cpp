@@ -1,5 +1,7 @@
 #include "position/makemove.h"
 
+#include <cassert>
+
 #include "position/board.h"
 
 namespace {
@@ -46,7 +48,7 @@ inline void MakeRoomForOnePly() {
 
 }  // namespace
 
-void MakeMove(const TMoveEntry& move) {
+void MakeMove(const TMove& move) {
     const int from = move.From, to = move.To, kind = move.Kind;
     MakeRoomForOnePly();
     ++GamePly;
@@ -122,12 +124,14 @@ void MakeMove(const TMoveEntry& move) {
 
     ToggleSide();
     PositionHistory[GamePly] = Pos;
+    assert(PositionIsSane());
 }
 
 void UnmakeMove() {
     if (GamePly <= 0) return;  // nothing to take back
     --GamePly;
     Pos = PositionHistory[GamePly];
+    assert(PositionIsSane());
 }
 
 void MakeNullMove() {
@@ -136,23 +140,5 @@ void MakeNullMove() {
     ToggleSide();
     Pos.EpSquare = NoSquare;
     PositionHistory[GamePly] = Pos;
-}
-
-bool IsLegalMove(const TMoveEntry& move) {
-    MakeMove(move);
-    GenerateCaptures();
-    const bool legal = !KingCaptured;
-    UnmakeMove();
-    return legal;
-}
-
-int CountLegalMoves() {
-    GenerateMoves();
-    TMoveEntry moves[MaxMoves];
-    const int n = MoveCount;
-    for (int i = 0; i < n; ++i) moves[i] = MoveList[i];
-    int legal = 0;
-    for (int i = 0; i < n; ++i)
-        if (IsLegalMove(moves[i])) ++legal;
-    return legal;
+    assert(PositionIsSane());
 }

@@ -8,11 +8,6 @@
 // oldest ply (ShiftHistory(1)), so GamePly stays at MaxGamePly and every make still pairs
 // with an unmake. Callers should keep room themselves (ShiftHistory before a search), as
 // repetition checks lose the dropped ply.
-void MakeMove(const TMoveEntry& move);
+void MakeMove(const TMove& move);
 void UnmakeMove();  // at GamePly 0 there is nothing to take back: no change
 void MakeNullMove();
-int CountLegalMoves();
-
-// Does the move keep the mover's king out of capture? Makes and takes it back.
-bool IsLegalMove(
-    const TMoveEntry& move);  // leaves MoveList holding the last GenerateCaptures result

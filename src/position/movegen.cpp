@@ -5,290 +5,282 @@
 #include "position/attacks.h"
 #include "position/board.h"
 
-TMoveEntry MoveList[MaxMoves];
-int MoveCount = 0;
-bool KingCaptured = false;
 int32_t HistoryTable[128][128];
 
 namespace {
 
-// Captures sort above every promotion, promotions above quiet moves (history scores).
-constexpr int32_t CaptureBase = 10'000'000;
-constexpr int32_t PromotionScore = 1'200'000;
+// What differs between the colours, as data. The asymmetries are deliberate: they fix the
+// order in which moves are listed, and the search's node counts depend on that order.
+template <int Us>
+struct Side {
+    static constexpr int Them = Us ^ 1;
+    static constexpr int Forward = Us == White ? 16 : -16;
+    // Captures to the higher file come first for both colours.
+    static constexpr int CaptureEast = Forward + 1;
+    static constexpr int CaptureWest = Forward - 1;
+    // White's pieces are numbered 1..16 (king first), Black's -16..-1 (king last); both
+    // are walked upwards, so White lists its king's moves first and Black its king's last.
+    static constexpr int FirstPiece = Us == White ? 1 : -16;
+    static constexpr int LastPiece = Us == White ? 16 : -1;
+    // Squares from which a pawn promotes with its next step, and from which it may step two.
+    static constexpr bool PromotesNext(int s) { return Us == White ? s >= 96 : s < 24; }
+    static constexpr bool OnHomeRank(int s) { return Us == White ? s < 24 : s >= 96; }
+    // Castling squares, flag cells and the rook's home squares.
+    static constexpr int Rank = Us == White ? 0 : 112;
+    static constexpr int KingMovedCell = Us == White ? WhiteKingMoved : BlackKingMoved;
+    static constexpr int ShortRookCell = Us == White ? WhiteRookH1Moved : BlackRookH8Moved;
+    static constexpr int LongRookCell = Us == White ? WhiteRookA1Moved : BlackRookA8Moved;
+    // An occupied square holds an enemy when its piece number has the other sign (White's
+    // numbers are positive); no look-up in the piece list.
+    static bool HoldsEnemy(int square) {
+        return Us == White ? Pos.Board[square] < 0 : Pos.Board[square] > 0;
+    }
+    // The same for a pawn's target, which may lie off the board.
+    static bool PawnCanTake(int square) { return !(square & OffBoard) && HoldsEnemy(square); }
+};
 
-// White pawns on 96..103 and Black pawns on 16..23 promote with their next step.
-constexpr int WhiteSeventhRank = 96;
-constexpr int BlackSeventhRankEnd = 24;
-constexpr int WhiteSecondRankEnd = 24;
-constexpr int BlackSecondRankStart = 96;
+// Appends to one list; every Add drops a move rather than write past the last slot: no
+// position reachable in play comes near the limit, but a set-up position must not corrupt
+// memory.
+class Lister {
+   public:
+    explicit Lister(TMoveList& list) : list_(list) {
+        list_.Count = 0;
+        list_.KingCaptured = false;
+    }
 
-// Every helper drops a move rather than write past the last slot; no position reachable
-// in play comes near the limit, but a set-up position must not corrupt memory.
-inline TMoveEntry* NextSlot() { return MoveCount < MaxMoves ? &MoveList[MoveCount++] : nullptr; }
+    void Quiet(int from, int to, uint8_t kind) {
+        TMoveEntry* m = NextSlot();
+        if (!m) return;
+        m->From = static_cast<uint8_t>(from);
+        m->To = static_cast<uint8_t>(to);
+        m->Promotion = 0;
+        m->Kind = kind;
+        m->Score = HistoryTable[from][to];
+    }
 
-inline void AddQuietMove(int from, int to, uint8_t kind) {
-    TMoveEntry* m = NextSlot();
-    if (!m) return;
-    m->From = static_cast<uint8_t>(from);
-    m->To = static_cast<uint8_t>(to);
-    m->Promotion = 0;
-    m->Kind = kind;
-    m->Score = HistoryTable[from][to];
-}
+    void Capture(int from, int to) {
+        const int victim = PieceKindAt(to);
+        if (victim == King) list_.KingCaptured = true;
+        TMoveEntry* m = NextSlot();
+        if (!m) return;
+        m->From = static_cast<uint8_t>(from);
+        m->To = static_cast<uint8_t>(to);
+        m->Promotion = 0;
+        m->Kind = MoveCapture;
+        m->Score = CaptureBase + PieceValue[victim] - PieceKindAt(from);
+    }
 
-inline void AddCapture(int from, int to) {
-    const int victim = PieceKindAt(to);
-    if (victim == King) KingCaptured = true;
-    TMoveEntry* m = NextSlot();
-    if (!m) return;
-    m->From = static_cast<uint8_t>(from);
-    m->To = static_cast<uint8_t>(to);
-    m->Promotion = 0;
-    m->Kind = MoveCapture;
-    m->Score = CaptureBase + PieceValue[victim] - PieceKindAt(from);
-}
+    void Promotion(int from, int to, int promotion, uint8_t kind) {
+        if (PieceKindAt(to) == King) list_.KingCaptured = true;
+        TMoveEntry* m = NextSlot();
+        if (!m) return;
+        m->From = static_cast<uint8_t>(from);
+        m->To = static_cast<uint8_t>(to);
+        m->Promotion = static_cast<uint8_t>(promotion);
+        m->Kind = kind;
+        m->Score = PromotionScore;
+    }
 
-inline void AddPromotion(int from, int to, int promotion, uint8_t kind) {
-    if (PieceKindAt(to) == King) KingCaptured = true;
-    TMoveEntry* m = NextSlot();
-    if (!m) return;
-    m->From = static_cast<uint8_t>(from);
-    m->To = static_cast<uint8_t>(to);
-    m->Promotion = static_cast<uint8_t>(promotion);
-    m->Kind = kind;
-    m->Score = PromotionScore;
-}
+    void Promotions(int from, int to, uint8_t kind) {
+        Promotion(from, to, Queen, kind);
+        Promotion(from, to, Knight, kind);
+        Promotion(from, to, Rook, kind);
+        Promotion(from, to, Bishop, kind);
+    }
 
-inline void AddPromotions(int from, int to, uint8_t kind) {
-    AddPromotion(from, to, Queen, kind);
-    AddPromotion(from, to, Knight, kind);
-    AddPromotion(from, to, Rook, kind);
-    AddPromotion(from, to, Bishop, kind);
-}
+   private:
+    TMoveEntry* NextSlot() {
+        return list_.Count < MaxMoves ? &list_.Moves[list_.Count++] : nullptr;
+    }
 
-// An occupied square holds an enemy of `colour` when its piece number has the other sign
-// (White's numbers are positive); no look-up in the piece list.
-inline bool HoldsEnemy(int colour, int square) {
-    return colour == White ? Pos.Board[square] < 0 : Pos.Board[square] > 0;
-}
+    TMoveList& list_;
+};
 
-void AddLeaperMoves(int square, const int (&steps)[8]) {
-    const int colour = PieceColourAt(square);
+template <int Us>
+void AddLeaperMoves(Lister& add, int square, const int (&steps)[8]) {
     for (int step : steps) {
         const int to = square + step;
         if (to & OffBoard) continue;
         if (Pos.Board[to] == 0)
-            AddQuietMove(square, to, MoveNormal);
-        else if (HoldsEnemy(colour, to))
-            AddCapture(square, to);
+            add.Quiet(square, to, MoveNormal);
+        else if (Side<Us>::HoldsEnemy(to))
+            add.Capture(square, to);
     }
 }
 
-void AddLeaperCaptures(int square, const int (&steps)[8]) {
-    const int colour = PieceColourAt(square);
+template <int Us>
+void AddLeaperCaptures(Lister& add, int square, const int (&steps)[8]) {
     for (int step : steps) {
         const int to = square + step;
         if (to & OffBoard) continue;
-        if (Pos.Board[to] != 0 && HoldsEnemy(colour, to)) AddCapture(square, to);
+        if (Pos.Board[to] != 0 && Side<Us>::HoldsEnemy(to)) add.Capture(square, to);
     }
 }
 
-void AddSliderMoves(int square, int direction) {
-    const int colour = PieceColourAt(square);
+template <int Us>
+void AddSliderMoves(Lister& add, int square, int direction) {
     for (int to = square + direction; !(to & OffBoard); to += direction) {
         if (Pos.Board[to] == 0) {
-            AddQuietMove(square, to, MoveNormal);
+            add.Quiet(square, to, MoveNormal);
             continue;
         }
-        if (HoldsEnemy(colour, to)) AddCapture(square, to);
+        if (Side<Us>::HoldsEnemy(to)) add.Capture(square, to);
         break;
     }
 }
 
-void AddSliderCaptures(int square, int direction) {
-    const int colour = PieceColourAt(square);
+template <int Us>
+void AddSliderCaptures(Lister& add, int square, int direction) {
     for (int to = square + direction; !(to & OffBoard); to += direction) {
         if (Pos.Board[to] == 0) continue;
-        if (HoldsEnemy(colour, to)) AddCapture(square, to);
+        if (Side<Us>::HoldsEnemy(to)) add.Capture(square, to);
         break;
     }
 }
 
 // The king's target square is left to the legality test; b1/b8 may be attacked.
 // The attack tests are the dearest conditions and come last.
-void AddWhiteCastling() {
-    if (IsEmpty(SqF1) && IsEmpty(SqG1) && Pos.Board[WhiteRookH1Moved] == 0 &&
-        PieceAt(White, Rook, SqH1) && !SquareAttacked(Black, SqE1, true) &&
-        !SquareAttacked(Black, SqF1, true))
-        AddQuietMove(SqE1, SqG1, MoveCastle);
-    if (IsEmpty(SqD1) && IsEmpty(SqC1) && IsEmpty(SqB1) && Pos.Board[WhiteRookA1Moved] == 0 &&
-        PieceAt(White, Rook, SqA1) && !SquareAttacked(Black, SqE1, true) &&
-        !SquareAttacked(Black, SqD1, true))
-        AddQuietMove(SqE1, SqC1, MoveCastle);
+template <int Us>
+void AddCastling(Lister& add) {
+    using S = Side<Us>;
+    constexpr int a = S::Rank + 0, b = S::Rank + 1, c = S::Rank + 2, d = S::Rank + 3;
+    constexpr int e = S::Rank + 4, f = S::Rank + 5, g = S::Rank + 6, h = S::Rank + 7;
+    if (IsEmpty(f) && IsEmpty(g) && Pos.Board[S::ShortRookCell] == 0 && PieceAt(Us, Rook, h) &&
+        !SquareAttacked(S::Them, e, true) && !SquareAttacked(S::Them, f, true))
+        add.Quiet(e, g, MoveCastle);
+    if (IsEmpty(d) && IsEmpty(c) && IsEmpty(b) && Pos.Board[S::LongRookCell] == 0 &&
+        PieceAt(Us, Rook, a) && !SquareAttacked(S::Them, e, true) &&
+        !SquareAttacked(S::Them, d, true))
+        add.Quiet(e, c, MoveCastle);
 }
 
-void AddBlackCastling() {
-    if (IsEmpty(SqF8) && IsEmpty(SqG8) && Pos.Board[BlackRookH8Moved] == 0 &&
-        PieceAt(Black, Rook, SqH8) && !SquareAttacked(White, SqE8, true) &&
-        !SquareAttacked(White, SqF8, true))
-        AddQuietMove(SqE8, SqG8, MoveCastle);
-    if (IsEmpty(SqD8) && IsEmpty(SqC8) && IsEmpty(SqB8) && Pos.Board[BlackRookA8Moved] == 0 &&
-        PieceAt(Black, Rook, SqA8) && !SquareAttacked(White, SqE8, true) &&
-        !SquareAttacked(White, SqD8, true))
-        AddQuietMove(SqE8, SqC8, MoveCastle);
-}
-
-// Pawn targets are tested by the sign of the piece number on them.
-inline bool HoldsBlack(int square) { return !(square & OffBoard) && Pos.Board[square] < 0; }
-inline bool HoldsWhite(int square) { return !(square & OffBoard) && Pos.Board[square] > 0; }
-
-void AddWhitePawnMoves(int s) {
-    if (s >= WhiteSeventhRank) {
-        if (IsEmpty(s + 16)) AddPromotions(s, s + 16, MovePromotion);
-        if (HoldsBlack(s + 17)) AddPromotions(s, s + 17, MoveCapturePromotion);
-        if (HoldsBlack(s + 15)) AddPromotions(s, s + 15, MoveCapturePromotion);
+template <int Us>
+void AddPawnMoves(Lister& add, int s) {
+    using S = Side<Us>;
+    if (S::PromotesNext(s)) {
+        if (IsEmpty(s + S::Forward)) add.Promotions(s, s + S::Forward, MovePromotion);
+        if (S::PawnCanTake(s + S::CaptureEast))
+            add.Promotions(s, s + S::CaptureEast, MoveCapturePromotion);
+        if (S::PawnCanTake(s + S::CaptureWest))
+            add.Promotions(s, s + S::CaptureWest, MoveCapturePromotion);
         return;
     }
-    if (Pos.Board[s + 16] == 0) {
-        AddQuietMove(s, s + 16, MoveNormal);
-        if (s < WhiteSecondRankEnd && Pos.Board[s + 32] == 0)
-            AddQuietMove(s, s + 32, MoveDoublePush);
+    if (Pos.Board[s + S::Forward] == 0) {
+        add.Quiet(s, s + S::Forward, MoveNormal);
+        if (S::OnHomeRank(s) && Pos.Board[s + 2 * S::Forward] == 0)
+            add.Quiet(s, s + 2 * S::Forward, MoveDoublePush);
     }
-    if (HoldsBlack(s + 17)) AddCapture(s, s + 17);
-    if (HoldsBlack(s + 15)) AddCapture(s, s + 15);
+    if (S::PawnCanTake(s + S::CaptureEast)) add.Capture(s, s + S::CaptureEast);
+    if (S::PawnCanTake(s + S::CaptureWest)) add.Capture(s, s + S::CaptureWest);
 }
 
-void AddBlackPawnMoves(int s) {
-    if (s < BlackSeventhRankEnd) {
-        if (IsEmpty(s - 16)) AddPromotions(s, s - 16, MovePromotion);
-        if (HoldsWhite(s - 15)) AddPromotions(s, s - 15, MoveCapturePromotion);
-        if (HoldsWhite(s - 17)) AddPromotions(s, s - 17, MoveCapturePromotion);
+// Captures and promotions to a queen only.
+template <int Us>
+void AddPawnCaptures(Lister& add, int s) {
+    using S = Side<Us>;
+    if (S::PromotesNext(s)) {
+        if (IsEmpty(s + S::Forward)) add.Promotion(s, s + S::Forward, Queen, MovePromotion);
+        if (S::PawnCanTake(s + S::CaptureEast))
+            add.Promotion(s, s + S::CaptureEast, Queen, MoveCapturePromotion);
+        if (S::PawnCanTake(s + S::CaptureWest))
+            add.Promotion(s, s + S::CaptureWest, Queen, MoveCapturePromotion);
         return;
     }
-    if (Pos.Board[s - 16] == 0) {
-        AddQuietMove(s, s - 16, MoveNormal);
-        if (s >= BlackSecondRankStart && Pos.Board[s - 32] == 0)
-            AddQuietMove(s, s - 32, MoveDoublePush);
-    }
-    if (HoldsWhite(s - 15)) AddCapture(s, s - 15);
-    if (HoldsWhite(s - 17)) AddCapture(s, s - 17);
+    if (S::PawnCanTake(s + S::CaptureEast)) add.Capture(s, s + S::CaptureEast);
+    if (S::PawnCanTake(s + S::CaptureWest)) add.Capture(s, s + S::CaptureWest);
 }
 
-void AddWhitePawnCaptures(int s) {
-    if (s >= WhiteSeventhRank) {
-        if (IsEmpty(s + 16)) AddPromotion(s, s + 16, Queen, MovePromotion);
-        if (HoldsBlack(s + 17)) AddPromotion(s, s + 17, Queen, MoveCapturePromotion);
-        if (HoldsBlack(s + 15)) AddPromotion(s, s + 15, Queen, MoveCapturePromotion);
-        return;
-    }
-    if (HoldsBlack(s + 17)) AddCapture(s, s + 17);
-    if (HoldsBlack(s + 15)) AddCapture(s, s + 15);
-}
-
-void AddBlackPawnCaptures(int s) {
-    if (s < BlackSeventhRankEnd) {
-        if (IsEmpty(s - 16)) AddPromotion(s, s - 16, Queen, MovePromotion);
-        if (HoldsWhite(s - 15)) AddPromotion(s, s - 15, Queen, MoveCapturePromotion);
-        if (HoldsWhite(s - 17)) AddPromotion(s, s - 17, Queen, MoveCapturePromotion);
-        return;
-    }
-    if (HoldsWhite(s - 15)) AddCapture(s, s - 15);
-    if (HoldsWhite(s - 17)) AddCapture(s, s - 17);
-}
-
-void AddPieceMoves(int square, int kind) {
+template <int Us>
+void AddPieceMoves(Lister& add, int square, int kind) {
     switch (kind) {
         case Knight:
-            AddLeaperMoves(square, KnightOffsets);
+            AddLeaperMoves<Us>(add, square, KnightOffsets);
             return;
         case King:
-            AddLeaperMoves(square, KingOffsets);
+            AddLeaperMoves<Us>(add, square, KingOffsets);
             return;
         default:
             break;
     }
     if (kind == Rook || kind == Queen)
-        for (int d : RookDirections) AddSliderMoves(square, d);
+        for (int d : RookDirections) AddSliderMoves<Us>(add, square, d);
     if (kind == Bishop || kind == Queen)
-        for (int d : BishopDirections) AddSliderMoves(square, d);
+        for (int d : BishopDirections) AddSliderMoves<Us>(add, square, d);
 }
 
-void AddPieceCaptures(int square, int kind) {
+template <int Us>
+void AddPieceCaptures(Lister& add, int square, int kind) {
     switch (kind) {
         case Knight:
-            AddLeaperCaptures(square, KnightOffsets);
+            AddLeaperCaptures<Us>(add, square, KnightOffsets);
             return;
         case King:
-            AddLeaperCaptures(square, KingOffsets);
+            AddLeaperCaptures<Us>(add, square, KingOffsets);
             return;
         default:
             break;
     }
     if (kind == Rook || kind == Queen)
-        for (int d : RookDirections) AddSliderCaptures(square, d);
+        for (int d : RookDirections) AddSliderCaptures<Us>(add, square, d);
     if (kind == Bishop || kind == Queen)
-        for (int d : BishopDirections) AddSliderCaptures(square, d);
+        for (int d : BishopDirections) AddSliderCaptures<Us>(add, square, d);
+}
+
+// Castling, then en passant (the capturing pawn from the lower file first), then each piece
+// in numbering order.
+template <int Us>
+void GenerateAll(TMoveList& list) {
+    using S = Side<Us>;
+    Lister add(list);
+    constexpr int kingNumber = Us == White ? 1 : -1;
+    if (PieceSquare(kingNumber) == S::Rank + 4 && Pos.Board[S::KingMovedCell] == 0)
+        AddCastling<Us>(add);
+    const int ep = Pos.EpSquare;
+    if (ep != NoSquare) {
+        if (PieceAt(Us, Pawn, ep - S::CaptureEast))
+            add.Quiet(ep - S::CaptureEast, ep, MoveEnPassant);
+        if (PieceAt(Us, Pawn, ep - S::CaptureWest))
+            add.Quiet(ep - S::CaptureWest, ep, MoveEnPassant);
+    }
+    for (int n = S::FirstPiece; n <= S::LastPiece; ++n) {
+        const PieceEntry& p = Piece(n);
+        if (p.Square == NoSquare) continue;
+        if (p.Kind == Pawn)
+            AddPawnMoves<Us>(add, p.Square);
+        else
+            AddPieceMoves<Us>(add, p.Square, p.Kind);
+    }
+}
+
+template <int Us>
+void GenerateTactical(TMoveList& list) {
+    using S = Side<Us>;
+    Lister add(list);
+    for (int n = S::FirstPiece; n <= S::LastPiece; ++n) {
+        const PieceEntry& p = Piece(n);
+        if (p.Square == NoSquare) continue;
+        if (p.Kind == Pawn)
+            AddPawnCaptures<Us>(add, p.Square);
+        else
+            AddPieceCaptures<Us>(add, p.Square, p.Kind);
+    }
 }
 
 }  // namespace
 
-void GenerateMoves() {
-    KingCaptured = false;
-    MoveCount = 0;
-    const int ep = Pos.EpSquare;
-    if (Pos.SideToMove == White) {
-        if (WhiteKingSquare() == SqE1 && Pos.Board[WhiteKingMoved] == 0) AddWhiteCastling();
-        if (ep != NoSquare) {
-            if (PieceAt(White, Pawn, ep - 17)) AddQuietMove(ep - 17, ep, MoveEnPassant);
-            if (PieceAt(White, Pawn, ep - 15)) AddQuietMove(ep - 15, ep, MoveEnPassant);
-        }
-        for (int n = 1; n <= 16; ++n) {
-            const PieceEntry& p = Piece(n);
-            if (p.Square == NoSquare) continue;
-            if (p.Kind == Pawn)
-                AddWhitePawnMoves(p.Square);
-            else
-                AddPieceMoves(p.Square, p.Kind);
-        }
-    } else {
-        if (BlackKingSquare() == SqE8 && Pos.Board[BlackKingMoved] == 0) AddBlackCastling();
-        if (ep != NoSquare) {
-            if (PieceAt(Black, Pawn, ep + 15)) AddQuietMove(ep + 15, ep, MoveEnPassant);
-            if (PieceAt(Black, Pawn, ep + 17)) AddQuietMove(ep + 17, ep, MoveEnPassant);
-        }
-        for (int n = -16; n <= -1; ++n) {
-            const PieceEntry& p = Piece(n);
-            if (p.Square == NoSquare) continue;
-            if (p.Kind == Pawn)
-                AddBlackPawnMoves(p.Square);
-            else
-                AddPieceMoves(p.Square, p.Kind);
-        }
-    }
+void GenerateMoves(TMoveList& list) {
+    if (Pos.SideToMove == White)
+        GenerateAll<White>(list);
+    else
+        GenerateAll<Black>(list);
 }
 
-void GenerateCaptures() {
-    KingCaptured = false;
-    MoveCount = 0;
-    if (Pos.SideToMove == White) {
-        for (int n = 1; n <= 16; ++n) {
-            const PieceEntry& p = Piece(n);
-            if (p.Square == NoSquare) continue;
-            if (p.Kind == Pawn)
-                AddWhitePawnCaptures(p.Square);
-            else
-                AddPieceCaptures(p.Square, p.Kind);
-        }
-    } else {
-        for (int n = -16; n <= -1; ++n) {
-            const PieceEntry& p = Piece(n);
-            if (p.Square == NoSquare) continue;
-            if (p.Kind == Pawn)
-                AddBlackPawnCaptures(p.Square);
-            else
-                AddPieceCaptures(p.Square, p.Kind);
-        }
-    }
+void GenerateCaptures(TMoveList& list) {
+    if (Pos.SideToMove == White)
+        GenerateTactical<White>(list);
+    else
+        GenerateTactical<Black>(list);
 }
 
 void ClearHistory() { std::memset(HistoryTable, 0, sizeof HistoryTable); }

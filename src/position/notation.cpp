@@ -1,6 +1,7 @@
 #include "position/notation.h"
 
 #include "position/board.h"
+#include "position/legal.h"
 
 // clang-format off
 const char* const SquareNames[128] = {
@@ -20,30 +21,46 @@ namespace {
 // A move byte beyond the table names no square.
 inline const char* NameOf(int square) { return square < 128 ? SquareNames[square] : "x"; }
 
+int SquareFromText(std::string_view text) {
+    for (int i = 0; i < NoSquare; ++i)
+        if (text == SquareNames[i]) return i;
+    return NoSquare;
+}
+
+// The piece a pawn becomes: n, b or r under-promote; anything else, or no letter, is a queen.
+int PromotionFromLetter(char letter) {
+    switch (letter) {
+        case 'n':
+            return Knight;
+        case 'b':
+            return Bishop;
+        case 'r':
+            return Rook;
+        default:
+            return Queen;
+    }
+}
+
 }  // namespace
 
-std::string MoveToText(const TMoveEntry& move) {
+std::string MoveToText(const TMove& move) {
     std::string text = NameOf(move.From);
     text += NameOf(move.To);
     return text;
 }
 
-void TextToMove(std::string_view text, TMoveEntry& out) {
-    out.From = NoSquare;
-    int from = NoSquare, to = NoSquare;
-    if (text.size() >= 4) {
-        const std::string_view fromText = text.substr(0, 2), toText = text.substr(2, 2);
-        for (int i = 0; i < NoSquare; ++i) {
-            if (fromText == SquareNames[i]) from = i;
-            if (toText == SquareNames[i]) to = i;
-        }
+std::optional<TMoveEntry> FindLegalMove(std::string_view text) {
+    if (text.size() < 4) return std::nullopt;
+    const int from = SquareFromText(text.substr(0, 2)), to = SquareFromText(text.substr(2, 2));
+    if (from == NoSquare || to == NoSquare) return std::nullopt;
+    const int promotion = PromotionFromLetter(text.size() > 4 ? text[4] : ' ');
+    TMoveList list;
+    GenerateMoves(list);
+    for (const TMoveEntry& m : list) {
+        if (m.From != from || m.To != to) continue;
+        if (IsPromotion(m) && m.Promotion != promotion) continue;
+        if (!IsLegalMove(m)) return std::nullopt;
+        return m;
     }
-    GenerateMoves();
-    if (from == NoSquare || to == NoSquare) return;
-    for (int i = 0; i < MoveCount; ++i) {
-        if (MoveList[i].From == from && MoveList[i].To == to) {
-            out = MoveList[i];
-            return;
-        }
-    }
+    return std::nullopt;
 }

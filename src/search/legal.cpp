@@ -1,33 +1,26 @@
 // Legal-move and stalemate tests, by making each move and looking for a king capture.
-#include <cstring>
+#include "position/legal.h"
 
 #include "position/board.h"
-#include "position/makemove.h"
 #include "position/movegen.h"
 #include "search/search.h"
 
 bool HasLegalMove() {
-    GenerateMoves();
-    const int count = MoveCount;
+    TMoveList list;
+    GenerateMoves(list);
     // No room to make a move: answer by the generator alone (the search never asks here).
-    if (GamePly >= MaxGamePly) return count > 0;
-    TMoveEntry list[MaxMoves];
-    std::memcpy(list, MoveList, count * sizeof(TMoveEntry));
-    for (int i = 0; i < count; ++i) {
-        MakeMove(list[i]);
-        GenerateCaptures();
-        const bool legal = !KingCaptured;
-        UnmakeMove();
-        if (legal) return true;
-    }
+    if (GamePly >= MaxGamePly) return list.Count > 0;
+    for (const TMoveEntry& m : list)
+        if (IsLegalMove(m)) return true;
     return false;
 }
 
 bool IsStalemate() {
     // In check exactly when the opponent, were it to move, could take the king.
+    TMoveList replies;
     ToggleSide();
-    GenerateMoves();
+    GenerateMoves(replies);
     ToggleSide();
-    if (KingCaptured) return false;
+    if (replies.KingCaptured) return false;
     return !HasLegalMove();
 }

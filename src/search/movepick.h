@@ -10,6 +10,10 @@
 #include "position/movegen.h"
 #include "search/search.h"
 
+// Killers order just above every pawn capture and below every piece capture.
+constexpr int32_t Killer2Score = CaptureBase + PieceValue[Pawn];
+constexpr int32_t Killer1Score = Killer2Score + 1;
+
 // Brings the untaken move with the highest ordering score to slot i; among equal scores the
 // earliest in the list wins. The skipped moves shift up one slot, so their order is kept.
 inline void PickNextMove(TMoveEntry* list, int i, int count) {

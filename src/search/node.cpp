@@ -17,11 +17,8 @@ int64_t NodeCount = 0;
 
 namespace {
 
-constexpr int32_t HashMoveScore = 20000000;
-constexpr int32_t Killer1Score = 10000101;
-constexpr int32_t Killer2Score = 10000100;  // pawn captures order below, piece captures above
-constexpr int NullMoveMinUnits = 10;        // both sides' piece units together must exceed this
-constexpr int32_t NullDeepFrom = 6;         // nodes deeper than this reduce the null move by 3
+constexpr int NullMoveMinUnits = 10;  // both sides' piece units together must exceed this
+constexpr int32_t NullDeepFrom = 6;   // nodes deeper than this reduce the null move by 3
 constexpr int PawnExtension = 2;
 constexpr int CheckExtension = 1;
 
@@ -31,9 +28,41 @@ TKiller KillerTable[MaxTableDepth - MinTableDepth + 1];
 
 int Row(int32_t depth) { return std::clamp(depth, MinTableDepth, MaxTableDepth) - MinTableDepth; }
 
-bool IsTactical(const TMove& move) {
-    return move.Kind == MoveCapture || move.Kind == MovePromotion ||
-           move.Kind == MoveCapturePromotion;
+bool IsTactical(const TMove& move) { return move.Kind == MoveCapture || IsPromotion(move); }
+
+// Node ordering: hash move first, then piece captures, killers, pawn captures, promotions
+// and quiet moves by history.
+void ScoreHashMoveAndKillers(TMoveList& list, int32_t depth, int32_t key, int32_t index) {
+    const TKiller& killer = KillerAt(depth);
+    const THashEntry& slot = HashTable[index];
+    const bool hashHit = slot.Key == key;
+    for (TMoveEntry& m : list) {
+        if (m.From == killer.From2 && m.To == killer.To2) m.Score = Killer2Score;
+        if (m.From == killer.From1 && m.To == killer.To1) m.Score = Killer1Score;
+        if (hashHit && m.From == slot.MoveFrom && m.To == slot.MoveTo) m.Score = HashMoveScore;
+    }
+}
+
+// A pawn reaching its seventh rank extends by two plies, without limit; a check by one,
+// while the line has not been extended too far. Called with the move made.
+int32_t ChildHorizon(const TMove& move, int32_t horizon, int32_t checkExtLimit) {
+    const int rank = RankOf(move.To);
+    if (PieceKindAt(move.To) == Pawn && (rank == 1 || rank == 6)) return horizon - PawnExtension;
+    if (horizon > -checkExtLimit && SideToMoveInCheck()) return horizon - CheckExtension;
+    return horizon;
+}
+
+// A cut-off trains history for every move, and the killers for quiet moves and for pawn
+// captures that neither order above the killers nor are killer 1 already.
+void RecordCutoff(const TMoveEntry& move, int32_t depth) {
+    if (depth > 0) AddHistory(move.From, move.To, depth * depth);
+    TKiller& killer = KillerAt(depth);
+    const bool isKiller1 = move.From == killer.From1 && move.To == killer.To1;
+    if (move.Kind == MoveCapture && (move.Score >= Killer2Score || isKiller1)) return;
+    killer.From2 = killer.From1;
+    killer.To2 = killer.To1;
+    killer.From1 = move.From;
+    killer.To1 = move.To;
 }
 
 }  // namespace
@@ -57,10 +86,48 @@ bool IsRepetition(int32_t key) {
     return found;
 }
 
+bool TSearch::ProbeTable(bool pv, int32_t depth, int32_t key, int32_t& alpha, int32_t& beta,
+                         int32_t& score) {
+    const THashEntry& slot = HashTable[HashIndex(key)];
+    if (slot.Key != key) {
+        // Below 1 the shallower search would start under its horizon of 0.
+        if (pv && PVS && IID && depth > std::max(DISABLE_IID_FROM, 1))
+            PvSearch(depth - 2, alpha, beta, 0, false);
+        return false;
+    }
+    if (slot.Depth < depth) return false;
+    const int32_t stored = slot.Score;
+    if (slot.Bound == BoundExact) {
+        PvSetMarker(depth, PvHashExactMarker);
+        score = std::min(stored, beta);
+        return true;
+    }
+    if (slot.Bound == BoundLower) alpha = std::max(alpha, stored);
+    if (slot.Bound == BoundUpper) beta = std::min(beta, stored);
+    if (alpha < beta) return false;
+    PvSetMarker(depth, PvHashBoundMarker);
+    score = stored;
+    return true;
+}
+
+bool TSearch::NullMoveFailsHigh(bool pv, int32_t depth, int32_t beta, int32_t horizon,
+                                bool afterNull) {
+    if ((pv && !NULL_IN_PV) || depth <= horizon + 2 || afterNull) return false;
+    if (PieceUnits(White) + PieceUnits(Black) <= NullMoveMinUnits) return false;
+    if (SquareAttacked(Black, WhiteKingSquare(), true) ||
+        SquareAttacked(White, BlackKingSquare(), true))
+        return false;
+    const int32_t reduction = depth > NullDeepFrom ? 3 : 2;
+    MakeNullMove();
+    const int32_t score = -ScoutSearch(depth - reduction, -beta - 1, -beta + 1, horizon, true);
+    UnmakeMove();
+    return score >= beta;
+}
+
 int32_t TSearch::SearchNode(bool pv, int32_t depth, int32_t alpha, int32_t beta, int32_t horizon,
                             bool afterNull) {
-    // Step 1. Horizon: the quiescence search takes over, unless the last move was illegal;
-    // then the node is searched so that its move generation reports the king capture.
+    // Horizon: the quiescence search takes over, unless the last move was illegal; then the
+    // node is searched so that its move generation reports the king capture.
     if (depth == horizon) {
         if (!MoverKingAttacked()) {
             PvSetMarker(depth, PvNoMarker);
@@ -75,62 +142,29 @@ int32_t TSearch::SearchNode(bool pv, int32_t depth, int32_t alpha, int32_t beta,
         return Quiesce(alpha, beta);
     }
 
-    // Steps 2 and 3.
     ++NodeCount;
     const int32_t key = ComputeHashKey();
 
-    // Step 4. Repetition of the game or of the current line counts as a draw.
+    // Repetition of the game or of the current line counts as a draw.
     if (IsRepetition(key)) {
         PvSetMarker(depth, PvRepMarker);
         return 0;
     }
-
-    // Step 5.
     KeyHistory[GamePly] = key;
 
-    // Step 6. Transposition table: a cut-off or a narrower window; on a PV node that the
-    // table does not know, a shallower search first leaves a hash move, killers and history.
-    const int32_t index = HashIndex(key);
-    {
-        const THashEntry& slot = HashTable[index];
-        if (slot.Key == key) {
-            if (slot.Depth >= depth) {
-                const int32_t stored = slot.Score;
-                if (slot.Bound == BoundExact) {
-                    PvSetMarker(depth, PvHashExactMarker);
-                    return std::min(stored, beta);
-                }
-                if (slot.Bound == BoundLower) alpha = std::max(alpha, stored);
-                if (slot.Bound == BoundUpper) beta = std::min(beta, stored);
-                if (alpha >= beta) {
-                    PvSetMarker(depth, PvHashBoundMarker);
-                    return stored;
-                }
-            }
-        } else if (pv && PVS && IID && depth > std::max(DISABLE_IID_FROM, 1)) {
-            // Below 1 the shallower search would start under its horizon of 0.
-            PvSearch(depth - 2, alpha, beta, 0, false);
-        }
-    }
+    // Transposition table: a cut-off or a narrower window; on a PV node that the table does
+    // not know, a shallower search first leaves a hash move, killers and history.
+    if (int32_t stored = 0; ProbeTable(pv, depth, key, alpha, beta, stored)) return stored;
 
-    // Step 7. Endings drawn whatever the search would find.
+    // Endings drawn whatever the search would find.
     if (RecognisedDraw()) return 0;
 
-    // Step 8. Null move: if passing still holds beta, the node fails high. Not in check, not
-    // twice in a row, not with few pieces (zugzwang).
-    if ((!pv || NULL_IN_PV) && depth > horizon + 2 && !afterNull &&
-        PieceUnits(White) + PieceUnits(Black) > NullMoveMinUnits &&
-        !SquareAttacked(Black, WhiteKingSquare(), true) &&
-        !SquareAttacked(White, BlackKingSquare(), true)) {
-        const int32_t reduction = depth > NullDeepFrom ? 3 : 2;
-        MakeNullMove();
-        const int32_t score = -ScoutSearch(depth - reduction, -beta - 1, -beta + 1, horizon, true);
-        UnmakeMove();
-        if (score >= beta) return beta;
-    }
+    // Null move: if passing still holds beta, the node fails high. Not in check, not twice
+    // in a row, not with few pieces (zugzwang).
+    if (NullMoveFailsHigh(pv, depth, beta, horizon, afterNull)) return beta;
 
-    // Step 9. Futility: one or two plies before the horizon a scout node far below alpha
-    // skips its quiet moves.
+    // Futility: one or two plies before the horizon a scout node far below alpha skips its
+    // quiet moves.
     bool futile = false;
     if (!pv) {
         if (depth == horizon + 1 && FUT_1_ON)
@@ -139,53 +173,31 @@ int32_t TSearch::SearchNode(bool pv, int32_t depth, int32_t alpha, int32_t beta,
             futile = int64_t{Evaluate(true)} + FUT_2 <= alpha;
     }
 
-    // Step 10.
+    // The last move left the mover's king en prise.
+    TMoveList list;
+    GenerateMoves(list);
+    if (list.KingCaptured) return depth + KingCaptureScore;
+    const int32_t index = HashIndex(key);
+    ScoreHashMoveAndKillers(list, depth, key, index);
+
+    // The move loop.
     int32_t best = StartScore;
     const int32_t alpha0 = alpha;
     int bestFrom = NoSquare, bestTo = NoSquare;
-
-    // Step 11. The last move left the mover's king en prise.
-    GenerateMoves();
-    if (KingCaptured) return depth + KingCaptureScore;
-
-    // Step 12. The node's own list: hash move first, then piece captures, killers, pawn
-    // captures, promotions and quiet moves by history.
-    TMoveEntry list[MaxMoves];
-    const int count = MoveCount;
-    std::memcpy(list, MoveList, count * sizeof(TMoveEntry));
-    {
-        const TKiller& killer = KillerAt(depth);
-        const THashEntry& slot = HashTable[index];
-        const bool hashHit = slot.Key == key;
-        for (int i = 0; i < count; ++i) {
-            TMoveEntry& m = list[i];
-            if (m.From == killer.From2 && m.To == killer.To2) m.Score = Killer2Score;
-            if (m.From == killer.From1 && m.To == killer.To1) m.Score = Killer1Score;
-            if (hashHit && m.From == slot.MoveFrom && m.To == slot.MoveTo) m.Score = HashMoveScore;
-        }
-    }
-
-    // Steps 13 and 14.
     int stalemate = -1;  // the node's stalemate test, made once when a loss first asks
+    const int count = list.Count;
     for (int i = 0; i < count; ++i) {
-        // Step 14.1. Time, only where a node is worth a clock reading.
+        // Time, only where a node is worth a clock reading.
         if (depth > horizon + 4 && IterationDepth > 1 && CheckTime()) return StartScore;
 
-        // Steps 14.2 and 14.3.
-        PickNextMove(list, i, count);
+        PickNextMove(list.Moves, i, count);
         const TMoveEntry& move = list[i];
         MakeMove(move);
+        const int32_t childHorizon = ChildHorizon(move, horizon, CheckExtLimit);
 
-        // Step 14.4. A pawn reaching its seventh rank extends by two plies, without limit;
-        // a check by one, while the line has not been extended too far.
-        int32_t childHorizon = horizon;
-        const int rank = RankOf(move.To);
-        if (PieceKindAt(move.To) == Pawn && (rank == 1 || rank == 6))
-            childHorizon = horizon - PawnExtension;
-        else if (horizon > -CheckExtLimit && SideToMoveInCheck())
-            childHorizon = horizon - CheckExtension;
-
-        // Step 14.5.
+        // Scout nodes search every move with the null window (futile quiet moves fail low
+        // unsearched); PV nodes probe later moves first and search fully only those that
+        // may beat best.
         int32_t score = 0;
         bool counts = true;
         if (!pv) {
@@ -199,45 +211,28 @@ int32_t TSearch::SearchNode(bool pv, int32_t depth, int32_t alpha, int32_t beta,
         } else {
             score = -PvSearch(depth - 1, -beta, -alpha, childHorizon, false);
         }
-
-        // Step 14.6.
         UnmakeMove();
         if (!counts) continue;
 
-        // Step 14.7. Every move loses: stalemate turns the losses into draws.
+        // Every move loses: stalemate turns the losses into draws.
         if (score < LostScore) {
             if (stalemate < 0) stalemate = IsStalemate() ? 1 : 0;
             if (stalemate) score = 0;
         }
 
-        // Step 14.8.
         if (score > best) {
             best = score;
             bestFrom = move.From;
             bestTo = move.To;
             PvPrepend(depth, move);
         }
-
-        // Step 14.9. Cut-off: history for every move, killers for quiet moves and for pawn
-        // captures that neither order above the killers nor are killer 1 already.
         if (best >= beta) {
-            if (depth > 0) AddHistory(move.From, move.To, depth * depth);
-            TKiller& killer = KillerAt(depth);
-            const bool isKiller1 = move.From == killer.From1 && move.To == killer.To1;
-            if (!(move.Kind == MoveCapture && (move.Score >= Killer2Score || isKiller1))) {
-                killer.From2 = killer.From1;
-                killer.To2 = killer.To1;
-                killer.From1 = move.From;
-                killer.To1 = move.To;
-            }
+            RecordCutoff(move, depth);
             break;
         }
-
-        // Step 14.10.
         if (best > alpha) alpha = best;
     }
 
-    // Step 15.
     StoreHash(index, key, bestFrom, bestTo, depth, best, alpha0, beta);
     return best;
 }

@@ -18,7 +18,6 @@ int32_t LastScore = 0;
 
 namespace {
 
-constexpr int32_t RootHashMoveScore = 20000000;
 constexpr int32_t RootBestScore = INT32_MAX;
 
 // A king is never taken: such a move exists only after an illegal move by the GUI.
@@ -33,7 +32,7 @@ void OrderRootMoves(TMoveEntry* list, int count, int32_t key) {
     if (slot.Key == key)
         for (int i = 0; i < count; ++i)
             if (list[i].From == slot.MoveFrom && list[i].To == slot.MoveTo)
-                list[i].Score = RootHashMoveScore;
+                list[i].Score = HashMoveScore;
     for (int i = 0; i < count; ++i)
         if (list[i].From == RootBest.From && list[i].To == RootBest.To)
             list[i].Score = RootBestScore;
@@ -72,17 +71,15 @@ int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {
     KeyHistory[GamePly] = key;
 
     // Steps 3 to 5.
-    GenerateMoves();
-    TMoveEntry list[MaxMoves];
-    int count = 0;
-    if (!KingCaptured) {
-        count = MoveCount;
-        std::memcpy(list, MoveList, count * sizeof(TMoveEntry));
-    } else {
-        for (int i = 0; i < MoveCount; ++i)
-            if (!TakesKing(MoveList[i])) list[count++] = MoveList[i];
+    TMoveList list;
+    GenerateMoves(list);
+    int count = list.Count;
+    if (list.KingCaptured) {
+        count = 0;
+        for (const TMoveEntry& m : list)
+            if (!TakesKing(m)) list[count++] = m;
     }
-    OrderRootMoves(list, count, key);
+    OrderRootMoves(list.Moves, count, key);
     if (count == 0) return StartScore;
 
     // Step 6.
@@ -91,7 +88,7 @@ int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {
             TimeExpired = true;
             return StartScore;
         }
-        PickNextMove(list, i, count);
+        PickNextMove(list.Moves, i, count);
         const TMoveEntry& move = list[i];
         Time.ReadClock();
         MakeMove(move);

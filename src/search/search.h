@@ -104,6 +104,11 @@ struct TSearch {
     // The full-width node, on the principal variation (pv) or as a null-window scout.
     int32_t SearchNode(bool pv, int32_t depth, int32_t alpha, int32_t beta, int32_t horizon,
                        bool afterNull);
+    // SearchNode's phases. A table hit that settles the node (its score in `score`) or
+    // narrows the window; a null-move search that fails high.
+    bool ProbeTable(bool pv, int32_t depth, int32_t key, int32_t& alpha, int32_t& beta,
+                    int32_t& score);
+    bool NullMoveFailsHigh(bool pv, int32_t depth, int32_t beta, int32_t horizon, bool afterNull);
     int32_t PvSearch(int32_t depth, int32_t alpha, int32_t beta, int32_t horizon, bool afterNull) {
         return SearchNode(true, depth, alpha, beta, horizon, afterNull);
     }
@@ -164,7 +169,7 @@ void Think(int32_t maxDepth);  // Search->Think
 // Has the position been met before in the game or the current line (ply 0 excluded)?
 bool IsRepetition(int32_t key);
 
-// Both overwrite MoveList and leave the position as found. GamePly must be below MaxGamePly.
+// Both leave the position as found. GamePly must be below MaxGamePly.
 bool HasLegalMove();
 bool IsStalemate();  // not in check and no legal move
 

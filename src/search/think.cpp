@@ -5,7 +5,7 @@
 #include <string>
 
 #include "position/board.h"
-#include "position/makemove.h"
+#include "position/legal.h"
 #include "position/movegen.h"
 #include "search/search.h"
 #include "search/ttable.h"
@@ -30,29 +30,11 @@ void KeepSearchRoom() {
     if (GamePly > limit) ShiftHistory(GamePly - limit);
 }
 
-bool SameMove(const TMoveEntry& a, const TMoveEntry& b) {
-    const bool promotion = a.Kind == MovePromotion || a.Kind == MoveCapturePromotion;
-    return a.From == b.From && a.To == b.To && a.Kind == b.Kind &&
-           (!promotion || a.Promotion == b.Promotion);
-}
-
 // The move to play must belong to this position and be legal, whatever the search left
 // (it cannot be stale or an illegal move while a legal one exists).
 void EnsureLegalRootBest() {
-    GenerateMoves();
-    const int count = MoveCount;
-    TMoveEntry list[MaxMoves];
-    std::memcpy(list, MoveList, count * sizeof(TMoveEntry));
-    for (int i = 0; i < count; ++i)
-        if (SameMove(list[i], RootBest)) {
-            if (IsLegalMove(list[i])) return;
-            break;
-        }
-    for (int i = 0; i < count; ++i)
-        if (IsLegalMove(list[i])) {
-            RootBest = list[i];
-            return;
-        }
+    const TMoveList legal = LegalMoves();
+    if (legal.Count > 0 && !legal.Find(RootBest)) RootBest = legal[0];
 }
 
 }  // namespace
@@ -80,7 +62,7 @@ void TSearch::Think(int32_t maxDepth) {
 
     // Steps 1 to 3.
     int32_t firstScore = 0;
-    const bool single = CountLegalMoves() <= 1;
+    const bool single = LegalMoves().Count <= 1;
     NodeCount = 0;
     int32_t alpha = -FullWindow, beta = FullWindow;
     TimeExpired = false;

@@ -322,9 +322,7 @@ int ProbeTool(int argc, char** argv) {
         if (high <= 0) {
             note = "  (never chosen: score never above 0)";
         } else if (move != "NONE") {
-            TMoveEntry m;
-            TextToMove(move, m);
-            if (m.From == NoSquare || !IsLegalBookMove(m)) note = "  (not a legal move here)";
+            if (!FindLegalMove(move)) note = "  (not a legal move here)";
         }
         std::printf("slot %6d  %-4s  weight %10d  class %d  score %lld..%lld%s\n", slot,
                     move.c_str(), weight, preference, static_cast<long long>(low),

@@ -11,6 +11,7 @@
 #include "host/setup.h"
 #include "position/board.h"
 #include "position/fen.h"
+#include "position/legal.h"
 #include "position/makemove.h"
 #include "position/movegen.h"
 #include "position/notation.h"
@@ -20,25 +21,23 @@ namespace {
 
 constexpr int MaxPerftDepth = 30;
 
-// A move is legal when the opponent cannot take the king afterwards. Below the root the
-// child's own GenerateMoves answers that: it sets KingCaptured exactly as
-// GenerateCaptures would (both list the same captures), so one generator call is saved.
+// A move is legal when the opponent cannot take the king afterwards. Below the last ply
+// the child's own move list answers that: GenerateMoves sets KingCaptured exactly as
+// IsLegalMove's GenerateCaptures would (both list the same captures), so one generator call
+// is saved.
 uint64_t CountLeaves(int depth) {
-    GenerateMoves();
-    if (KingCaptured) return 0;  // the move that led here was illegal
+    TMoveList moves;
+    GenerateMoves(moves);
+    if (moves.KingCaptured) return 0;  // the move that led here was illegal
     if (depth == 0) return 1;
-    TMoveEntry moves[MaxMoves];
-    const int n = MoveCount;
-    for (int i = 0; i < n; ++i) moves[i] = MoveList[i];
     uint64_t nodes = 0;
-    for (int i = 0; i < n; ++i) {
-        MakeMove(moves[i]);
+    for (const TMoveEntry& m : moves) {
         if (depth == 1) {
-            GenerateCaptures();
-            if (!KingCaptured) ++nodes;
-        } else {
-            nodes += CountLeaves(depth - 1);
+            nodes += IsLegalMove(m);
+            continue;
         }
+        MakeMove(m);
+        nodes += CountLeaves(depth - 1);
         UnmakeMove();
     }
     return nodes;
@@ -47,8 +46,7 @@ uint64_t CountLeaves(int depth) {
 std::string DivideText(const TMoveEntry& m) {
     std::string text = MoveToText(m);
     // Four promotions share their squares; the letter tells the lines apart.
-    if (m.Kind == MovePromotion || m.Kind == MoveCapturePromotion)
-        text += " pnbrqk"[m.Promotion % 7];
+    if (IsPromotion(m)) text += " pnbrqk"[m.Promotion % 7];
     return text;
 }
 
@@ -88,19 +86,12 @@ int PerftTool(int argc, char** argv) {
     }
     const auto start = std::chrono::steady_clock::now();
     uint64_t total = 0;
-    GenerateMoves();
-    TMoveEntry moves[MaxMoves];
-    const int n = MoveCount;
-    for (int i = 0; i < n; ++i) moves[i] = MoveList[i];
-    for (int i = 0; i < n; ++i) {
-        MakeMove(moves[i]);
-        GenerateCaptures();
-        if (!KingCaptured) {
-            const uint64_t nodes = *depth == 1 ? 1 : CountLeaves(*depth - 1);
-            std::printf("%s: %" PRIu64 "\n", DivideText(moves[i]).c_str(), nodes);
-            total += nodes;
-        }
+    for (const TMoveEntry& m : LegalMoves()) {
+        MakeMove(m);
+        const uint64_t nodes = *depth == 1 ? 1 : CountLeaves(*depth - 1);
         UnmakeMove();
+        std::printf("%s: %" PRIu64 "\n", DivideText(m).c_str(), nodes);
+        total += nodes;
     }
     // Microseconds: a shallow perft takes well under a millisecond.
     const int64_t micros = std::chrono::duration_cast<std::chrono::microseconds>(

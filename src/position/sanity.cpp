@@ -1,0 +1,88 @@
+// The position's invariants, asserted after every make and unmake in Debug builds.
+#include "position/board.h"
+
+namespace {
+
+constexpr int KindUnits[7] = {0, 0, 1, 1, 2, 3, 0};
+constexpr int FlagCells[] = {WhiteKingMoved,   BlackKingMoved,   WhiteRookH1Moved,
+                             WhiteRookA1Moved, BlackRookH8Moved, BlackRookA8Moved};
+// clang-format off
+constexpr int CountCells[] = {
+    WhitePawnCount, BlackPawnCount, WhiteKnightCount, BlackKnightCount,
+    WhiteBishopCount, BlackBishopCount, WhiteRookCount, BlackRookCount,
+    WhiteQueenCount, BlackQueenCount, WhitePieceUnits, BlackPieceUnits,
+};
+// clang-format on
+
+// Piece numbers and squares agree both ways; counts, units and kings match the pieces.
+bool PiecesAgree() {
+    int counts[2][7] = {}, units[2] = {0, 0};
+    for (int n = -16; n <= 16; ++n) {
+        if (n == 0) continue;
+        const PieceEntry& e = Piece(n);
+        if (e.Colour != (n > 0 ? White : Black)) return false;
+        if (e.Square == NoSquare) continue;
+        if ((e.Square & OffBoard) || e.Square < 0 || Pos.Board[e.Square] != n) return false;
+        if (e.Kind < Pawn || e.Kind > King) return false;
+        ++counts[e.Colour][e.Kind];
+        units[e.Colour] += KindUnits[e.Kind];
+    }
+    if (Piece(0).Colour != -1 || Piece(0).Square != NoSquare) return false;
+    for (int sq = 0; sq < 128; ++sq) {
+        if (sq & OffBoard) continue;
+        const int n = Pos.Board[sq];
+        if (n < -16 || n > 16) return false;
+        if (n != 0 && Piece(n).Square != sq) return false;
+    }
+    // clang-format off
+    return Pos.Board[WhitePawnCount] == counts[White][Pawn]
+        && Pos.Board[BlackPawnCount] == counts[Black][Pawn]
+        && Pos.Board[WhiteKnightCount] == counts[White][Knight]
+        && Pos.Board[BlackKnightCount] == counts[Black][Knight]
+        && Pos.Board[WhiteBishopCount] == counts[White][Bishop]
+        && Pos.Board[BlackBishopCount] == counts[Black][Bishop]
+        && Pos.Board[WhiteRookCount] == counts[White][Rook]
+        && Pos.Board[BlackRookCount] == counts[Black][Rook]
+        && Pos.Board[WhiteQueenCount] == counts[White][Queen]
+        && Pos.Board[BlackQueenCount] == counts[Black][Queen]
+        && Pos.Board[WhitePieceUnits] == units[White] - 16
+        && Pos.Board[BlackPieceUnits] == units[Black] - 16
+        && counts[White][King] == 1 && counts[Black][King] == 1;
+    // clang-format on
+}
+
+// Castling flags are 0 or 1; a king whose flag is clear still stands at home. Off-board
+// cells that hold neither a flag nor a counter stay zero.
+bool CellsAgree() {
+    for (int cell : FlagCells)
+        if (Pos.Board[cell] != 0 && Pos.Board[cell] != 1) return false;
+    if (Pos.Board[WhiteKingMoved] == 0 && WhiteKingSquare() != SqE1) return false;
+    if (Pos.Board[BlackKingMoved] == 0 && BlackKingSquare() != SqE8) return false;
+    for (int sq = 0; sq < 128; ++sq) {
+        if (!(sq & OffBoard) || Pos.Board[sq] == 0) continue;
+        bool used = false;
+        for (int cell : FlagCells) used |= sq == cell;
+        for (int cell : CountCells) used |= sq == cell;
+        if (!used) return false;
+    }
+    return true;
+}
+
+// The side to move is a colour; an en-passant square lies behind a pawn of the side that
+// just moved, on the rank its double step crossed; the clock is not negative.
+bool StateAgrees() {
+    if (Pos.SideToMove != White && Pos.SideToMove != Black) return false;
+    if (Pos.HalfmoveClock < 0) return false;
+    const int ep = Pos.EpSquare;
+    if (ep == NoSquare) return true;
+    if (ep < 0 || (ep & OffBoard)) return false;
+    const bool whiteMoved = Pos.SideToMove == Black;
+    if (ep / 16 != (whiteMoved ? 2 : 5) || Pos.Board[ep] != 0) return false;
+    const int pawnSq = whiteMoved ? ep + 16 : ep - 16;
+    const PieceEntry& pawn = Pos.PieceList[Pos.Board[pawnSq] + 16];
+    return pawn.Kind == Pawn && pawn.Colour == (whiteMoved ? White : Black);
+}
+
+}  // namespace
+
+bool PositionIsSane() { return PiecesAgree() && CellsAgree() && StateAgrees(); }
