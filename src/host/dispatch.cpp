@@ -78,7 +78,7 @@ void SpeedTest() {
     control.StartClock();
     TMoveList moves;
     for (int i = 0; i < SpeedTestRuns; ++i) GenerateMoves(moves);
-    control.ReadClock();
+    control.StopClock();
     const int64_t seconds = control.ElapsedMillis() / 1000;
     WriteDiagnostic(
         FormatMinutesSeconds(static_cast<int32_t>(std::min<int64_t>(seconds, INT32_MAX))) + "\r\n");
