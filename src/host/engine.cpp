@@ -2,10 +2,13 @@
 // line at a time, and shutdown.
 #include "host/engine.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "book/book.h"
+#include "eval/terms.h"
 #include "host/channel.h"
 #include "host/config.h"
 #include "host/dispatch.h"
@@ -14,7 +17,9 @@
 #include "host/reader.h"
 #include "position/board.h"
 #include "position/keys.h"
+#include "position/movegen.h"
 #include "search/search.h"
+#include "search/ttable.h"
 
 bool StopFlag = false;
 bool QuitRequested = false;
@@ -57,4 +62,51 @@ int RunEngine() {
     CloseLog();
     std::fflush(stdout);
     return 0;
+}
+
+void ResetEngineState(uint64_t keySeed) {
+    // The objects made anew: their settings, caches and accumulators at the defaults.
+    FreeEval();
+    FreeBook();
+    FreeSearch();
+    CreateEval();
+    CreateBook();
+    CreateSearch();
+    Personality = PersonalityWeights{};
+    std::fill(std::begin(SideWeights), std::end(SideWeights), 100);
+    ActiveTrace = nullptr;
+
+    // The time control and the search's results as the program starts with them.
+    TimeMode = 2;
+    DepthLimit = 7;
+    TimeLimit = 10;
+    TimeLeft = 300;
+    MovesToGo = 30;
+    Increment = 0;
+    MovesLeft = 0;
+    MovesPerPeriod = 0;
+    PeriodTime = 0;
+    StartTime = 0;
+    ClockNow = 0;
+    ElapsedSeconds = 0;
+    LastSearchSeconds = 0;
+    TimeExpired = false;
+    NodeCount = 0;
+    ResignCount = 0;
+    ThinkingOutput = true;
+    ClearHashTable();
+    ClearSearchTables();  // also the best move, the last pv and score
+
+    SeedRandom(keySeed);
+    MakeKeyTable();
+    MoveCount = 0;
+    KingCaptured = false;
+    std::fill(std::begin(PositionHistory), std::end(PositionHistory), PositionBlock{});
+    std::fill(std::begin(KeyHistory), std::end(KeyHistory), 0);
+    InitTables();  // the history table too
+    SetInitialPosition();
+
+    StopFlag = false;
+    QuitRequested = false;
+    SearchedMoveCount = 0;
 }
