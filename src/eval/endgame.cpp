@@ -32,21 +32,21 @@ inline bool KingOn(int king, int a, int b, int c, int d) {
     return king == a || king == b || king == c || king == d;
 }
 
-// Items 4 to 6 of DrawishEnding: one minor and pawns that cannot beat the bare king on
+// The last tests of DrawishEnding: one minor and pawns that cannot beat the bare king on
 // wk (Black the stronger side), and the mirror below.
 bool BlackCannotWin(int wk) {
     const bool aFile = PawnsOnlyOn(Black, 0), hFile = PawnsOnlyOn(Black, 7);
-    // 4. Rook pawns with the bishop of the wrong colour.
+    // Rook pawns with the bishop of the wrong colour.
     if (aFile && PieceOnBoard(-6) && KingOn(wk, A1, B1, A2, B2)) return true;
     if (hFile && PieceOnBoard(-5) && KingOn(wk, H1, G1, H2, G2)) return true;
-    // 5. Blocked rook pawns.
+    // Blocked rook pawns.
     if (aFile && PawnOn(White, A2) && PawnOn(Black, A3) && PieceOnBoard(-5) &&
         KingOn(wk, A1, B1, C2, B2))
         return true;
     if (hFile && PawnOn(White, H2) && PawnOn(Black, H3) && PieceOnBoard(-6) &&
         KingOn(wk, H1, G1, F2, G2))
         return true;
-    // 6. Blocked knight pawns.
+    // Blocked knight pawns.
     if (PawnsOnlyOn(Black, 1) && PawnOn(White, B2) && PawnOn(Black, B3) && PieceOnBoard(-6) &&
         KingOn(wk, A1, B1, C1, D2))
         return true;
@@ -136,10 +136,10 @@ bool OppositeBishops() {
 }
 
 int ClassifyEnding() {
-    const int wu = Cell(WhitePieceUnits), bu = Cell(BlackPieceUnits);
+    const int wu = PieceUnits(White), bu = PieceUnits(Black);
     int c = NoClass;
-    if (wu == -16 && bu == -16) c = PawnsOnly;
-    if (wu == -15 && bu == -15) {
+    if (wu == NoPieceUnits && bu == NoPieceUnits) c = PawnsOnly;
+    if (wu == OneMinorUnits && bu == OneMinorUnits) {
         const int wb = Cell(WhiteBishopCount), bb = Cell(BlackBishopCount);
         if (OppositeBishops())
             c = OppositeBishopEnding;
@@ -154,7 +154,8 @@ int ClassifyEnding() {
         if (wp == 1 && bp == 0 && wb > 0) c = BishopPawnAgainstMinor;
         if (bp == 1 && wp == 0 && bb > 0) c = BishopPawnAgainstMinor;
     }
-    if (wu == -14 && bu == -14 && Cell(WhiteRookCount) == 1 && Cell(BlackRookCount) == 1)
+    if (wu == TwoMinorsUnits && bu == TwoMinorsUnits && Cell(WhiteRookCount) == 1 &&
+        Cell(BlackRookCount) == 1)
         c = Cell(WhitePawnCount) + Cell(BlackPawnCount) == 1 ? RookOnePawn : RookEach;
     return c;
 }
@@ -190,16 +191,18 @@ bool WrongBishopBlockade(int64_t s) {
 }
 
 bool DrawishEnding(int64_t s) {
-    const int wu = Cell(WhitePieceUnits), bu = Cell(BlackPieceUnits);
+    const int wu = PieceUnits(White), bu = PieceUnits(Black);
     const int wp = Cell(WhitePawnCount), bp = Cell(BlackPawnCount);
     const int wk = WhiteKingSquare(), bk = BlackKingSquare();
-    // 1-2. A lone minor without pawns cannot win, nor can two knights against it.
-    if (wp == 0 && wu == -15 && (s > 0 || (bp == 0 && bu == -14 && Cell(BlackKnightCount) == 2)))
+    // A lone minor without pawns cannot win, nor can two knights against it.
+    if (wp == 0 && wu == OneMinorUnits &&
+        (s > 0 || (bp == 0 && bu == TwoMinorsUnits && Cell(BlackKnightCount) == 2)))
         return true;
-    if (bp == 0 && bu == -15 && (s < 0 || (wp == 0 && wu == -14 && Cell(WhiteKnightCount) == 2)))
+    if (bp == 0 && bu == OneMinorUnits &&
+        (s < 0 || (wp == 0 && wu == TwoMinorsUnits && Cell(WhiteKnightCount) == 2)))
         return true;
-    // 3. Pawn ending: a rook pawn whose corner the defending king holds.
-    if (wu == -16 && bu == -16) {
+    // Pawn ending: a rook pawn whose corner the defending king holds.
+    if (wu == NoPieceUnits && bu == NoPieceUnits) {
         if (wp == 0 && ((PawnsOnlyOn(Black, 0) && KingOn(wk, A1, B1, A2, B2)) ||
                         (PawnsOnlyOn(Black, 7) && KingOn(wk, H1, G1, H2, G2))))
             return true;
@@ -207,9 +210,11 @@ bool DrawishEnding(int64_t s) {
                         (PawnsOnlyOn(White, 7) && KingOn(bk, H8, G8, H7, G7))))
             return true;
     }
-    // 4-6. One minor and pawns against a bare king that holds the corner or the blockade.
-    if (wu == -16 && bu == -15 && s < 0 && bp > 0 && BlackCannotWin(wk)) return true;
-    if (bu == -16 && wu == -15 && s > 0 && wp > 0 && WhiteCannotWin(bk)) return true;
+    // One minor and pawns against a bare king that holds the corner or the blockade.
+    if (wu == NoPieceUnits && bu == OneMinorUnits && s < 0 && bp > 0 && BlackCannotWin(wk))
+        return true;
+    if (bu == NoPieceUnits && wu == OneMinorUnits && s > 0 && wp > 0 && WhiteCannotWin(bk))
+        return true;
     return false;
 }
 

@@ -125,8 +125,7 @@ extern int32_t SideWeights[6];
 
 void CreateEval();  // allocates the one TEval with its defaults, once at start-up
 void FreeEval();
-void BuildBlackTables();       // the Black copies of the square tables (InitTables)
-void ClearPawnFileTemplate();  // (InitTables)
+void BuildBlackTables();  // the Black copies of the square tables (InitTables)
 
 // Copies the weights into SideWeights for an engine playing the side to move.
 void SetSideWeights(const PersonalityWeights& weights);

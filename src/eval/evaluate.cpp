@@ -6,23 +6,28 @@
 #include "position/keys.h"
 
 PawnFileEntry PawnFileCounts[11];
-PawnFileEntry PawnFileTemplate[11];
+uint8_t PawnAttackCells[2][PawnAttackPad + 128 + PawnAttackPad];
 EvalTrace* ActiveTrace = nullptr;
 
-void ClearPawnFileTemplate() { std::memset(PawnFileTemplate, 0, sizeof PawnFileTemplate); }
-
 void CountPawnFiles() {
-    std::memcpy(PawnFileCounts, PawnFileTemplate, sizeof PawnFileCounts);
+    std::memset(PawnFileCounts, 0, sizeof PawnFileCounts);
+    std::memset(PawnAttackCells, 0, sizeof PawnAttackCells);
+    uint8_t* whiteAttacks = PawnAttackCells[White] + PawnAttackPad;
+    uint8_t* blackAttacks = PawnAttackCells[Black] + PawnAttackPad;
     // Pawns carry the numbers 9..16; 8 is a knight or a promoted piece, dropped by kind.
     for (int n = 8; n <= 16; ++n) {
         const PieceEntry& p = Piece(n);
-        if (p.Square != NoSquare && p.Kind == Pawn)
+        if (p.Square != NoSquare && p.Kind == Pawn) {
             ++PawnFileCounts[FileOf(p.Square) + 1].Count[White];
+            whiteAttacks[p.Square + 15] = whiteAttacks[p.Square + 17] = 1;
+        }
     }
     for (int n = -16; n <= -8; ++n) {
         const PieceEntry& p = Piece(n);
-        if (p.Square != NoSquare && p.Kind == Pawn)
+        if (p.Square != NoSquare && p.Kind == Pawn) {
             ++PawnFileCounts[FileOf(p.Square) + 1].Count[Black];
+            blackAttacks[p.Square - 15] = blackAttacks[p.Square - 17] = 1;
+        }
     }
 }
 
@@ -94,27 +99,27 @@ int32_t Compute(bool useEvalCache, bool usePawnCache) {
     TEval& e = *Eval;
     EvalTrace* trace = ActiveTrace;
 
-    // Steps 1-2. Whole-evaluation cache.
+    // The whole-evaluation cache.
     const int32_t key = ComputeHashKey();
     CacheEntry& slot = e.EvalCache[HashIndex(key)];
     if (useEvalCache && slot.Key == key) return slot.Score;
 
-    // Step 3.
+    // Fresh accumulators and the pawns per file, read by most terms below.
     ClearAccumulators();
     CountPawnFiles();
 
-    // Steps 4-6. Pawn structure (its own cache), material corrections, tempo.
+    // Pawn structure (its own cache), material corrections, tempo.
     int64_t s = EvaluatePawns(usePawnCache);
     const int64_t material = MaterialAdjustments();
     s += material;
     const bool whiteToMove = Pos.SideToMove == White;
     s += whiteToMove ? e.TEMPO : -int64_t{e.TEMPO};
 
-    // Steps 7-8. Pieces by number; kings are scored below.
+    // Pieces by number; kings are scored below.
     for (int n = 2; n <= 16; ++n) s += PieceTerms(n, White);
     for (int n = -16; n <= -2; ++n) s -= PieceTerms(n, Black);
 
-    // Step 9. Attack and mobility, scaled by the side weights.
+    // Attack and mobility, scaled by the side weights.
     const int64_t whiteAttack =
         ScaleByPct(ScaleAttack(e.WhiteAttackSum, e.WhiteAttackers), SideWeights[WhiteAttackPct]);
     const int64_t blackAttack =
@@ -123,22 +128,22 @@ int32_t Compute(bool useEvalCache, bool usePawnCache) {
     const int64_t blackMobility = ScaleByPct(e.BlackMobility, SideWeights[BlackMobilityPct]);
     s += whiteAttack - blackAttack + whiteMobility - blackMobility;
 
-    // Step 10.
+    // The fixed attack patterns.
     const int64_t combinations = e.COMBINATIONS ? AttackPatterns() : 0;
     s += combinations;
 
-    // Step 11. White king: safety while Black keeps five units, activity otherwise.
+    // White king: safety while Black keeps five units, activity otherwise.
     const int64_t beforeWhiteKing = s;
-    if (Pos.Board[BlackPieceUnits] > -12) {
+    if (PieceUnits(Black) > EndingUnits) {
         if (Pos.Board[WhiteKingMoved] && IsCentreFile(WhiteKingSquare())) s += e.K_UNCASTLED;
     } else {
         s = WhiteKingEndingTerms(s);
     }
 
-    // Step 12. Black king; the ending classes only once White too is down to four units.
+    // Black king; the ending classes only once White too is down to four units.
     const int64_t beforeBlackKing = s;
     int64_t beforeScaling = 0;
-    if (Pos.Board[WhitePieceUnits] > -12) {
+    if (PieceUnits(White) > EndingUnits) {
         if (Pos.Board[BlackKingMoved] && IsCentreFile(BlackKingSquare())) s -= e.K_UNCASTLED;
     } else {
         s = BlackKingEndingTerms(s);
@@ -147,14 +152,14 @@ int32_t Compute(bool useEvalCache, bool usePawnCache) {
     }
     const int64_t whiteView = s;
 
-    // Steps 13-14. Side to move's view, cut towards zero to the grain.
+    // Side to move's view, cut towards zero to the grain.
     if (!whiteToMove) s = -s;
     const int64_t grain = e.EVAL_GRAIN < 1 ? 1 : e.EVAL_GRAIN;
     s = s / grain * grain;
     // Only absurd settings leave 32 bits; cap rather than wrap.
     const int32_t score = static_cast<int32_t>(std::clamp<int64_t>(s, -INT32_MAX, INT32_MAX));
 
-    // Step 15. A score beyond 16 bits is not cached, so that a hit never differs.
+    // A score beyond 16 bits is not cached, so that a hit never differs.
     if (score >= INT16_MIN && score <= INT16_MAX) {
         slot.Key = key;
         slot.Score = static_cast<int16_t>(score);

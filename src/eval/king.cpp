@@ -86,7 +86,7 @@ int64_t AttackPatterns() {
     const int wk = WhiteKingSquare(), bk = BlackKingSquare();
     const bool whiteToMove = Pos.SideToMove == White;
     int64_t r = 0;
-    // 1-4. Knight and queen against the castled king.
+    // Knight and queen against the castled king.
     if (Has(White, Knight, G5) && Has(White, Queen, H5) && bk == G8 && IsEmpty(H7) && IsEmpty(H6))
         r += 200;
     if (Has(White, Knight, B5) && Has(White, Queen, A5) && bk == B8 && IsEmpty(A7) && IsEmpty(A6))
@@ -95,7 +95,7 @@ int64_t AttackPatterns() {
         r -= 200;
     if (Has(Black, Knight, B4) && Has(Black, Queen, A4) && wk == B1 && IsEmpty(A2) && IsEmpty(A3))
         r -= 200;
-    // 5-8. Queen and bishop against a king without its pawn cover.
+    // Queen and bishop against a king without its pawn cover.
     if (Has(White, Queen, H6) && bk == G8 && NoPawnsOn(Black, 6) && NoPawnsOn(Black, 7) &&
         Has(White, Bishop, D3) && IsEmpty(E4) && IsEmpty(F5) && Has(Black, Pawn, F7))
         r += 120;
@@ -108,7 +108,7 @@ int64_t AttackPatterns() {
     if (Has(Black, Queen, A3) && wk == B1 && NoPawnsOn(White, 0) && NoPawnsOn(White, 1) &&
         Has(Black, Bishop, E6) && IsEmpty(D5) && IsEmpty(C4) && Has(White, Pawn, C2))
         r -= 120;
-    // 9-12. Pawn storm with a rook behind it on the open rook file; the original queen lives.
+    // Pawn storm with a rook behind it on the open rook file; the original queen lives.
     if (Has(Black, Pawn, G4) && NoPawnsAtAllOn(7) && Has(Black, Rook, H8) && wk == G1 &&
         PieceOnBoard(-2))
         r -= 75;
@@ -121,12 +121,12 @@ int64_t AttackPatterns() {
     if (Has(White, Pawn, B5) && NoPawnsAtAllOn(0) && Has(White, Rook, A1) && bk == B8 &&
         PieceOnBoard(2))
         r += 75;
-    // 13-16. A king in the corner behind an enemy pawn; all four count for White.
+    // A king in the corner behind an enemy pawn; all four count for White.
     if (Has(Black, Pawn, H2) && wk == H1) r += 120;
     if (Has(Black, Pawn, A2) && wk == A1) r += 120;
     if (Has(White, Pawn, H7) && bk == H8) r += 120;
     if (Has(White, Pawn, A7) && bk == A8) r += 120;
-    // 17-20. Queen mating on the fianchetto square unless the defender covers it.
+    // Queen mating on the fianchetto square unless the defender covers it.
     if (Has(White, Queen, H6) && bk == G8 && PawnOrBishop(White, F6) &&
         !SquareAttacked(Black, G7, false))
         r += whiteToMove ? 1200 : 400;

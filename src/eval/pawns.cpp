@@ -12,30 +12,26 @@ inline bool PawnOn(int colour, int square) { return PieceAt(colour, Pawn, square
 // Rank offsets of the pawn's side: "up" is towards the enemy.
 inline int Up(int colour) { return colour ? 16 : -16; }
 
-bool BothSidesShort() {
-    return Pos.Board[WhitePieceUnits] < -12 && Pos.Board[BlackPieceUnits] < -12;
-}
+bool BothSidesShort() { return PieceUnits(White) < EndingUnits && PieceUnits(Black) < EndingUnits; }
 
+// Written on White's squares; Black's pawns are read through the mirror.
 int64_t CentrePatterns(int s, int colour) {
+    using namespace EvalSquares;
+    const auto ownPawn = [colour](int square) { return PawnOn(colour, AsWhite(colour, square)); };
     int64_t v = 0;
-    if (colour == White) {
-        if (s == 20 && PawnOn(White, 19)) v -= 10;  // e2 with d2
-        if (s == 51) {                              // d4
-            if (PawnOn(White, 50)) v += 10;         // c4
-            if (PawnOn(White, 52)) v += 15;         // e4
-            if (PawnOn(White, 36)) v += 5;          // e3
-            if (PawnOn(White, 34)) v += 5;          // c3
-        }
-        if (s == 52 && PawnOn(White, 19)) v -= 5;  // e4 with d2
-    } else {
-        if (s == 100 && PawnOn(Black, 99)) v -= 10;  // e7 with d7
-        if (s == 67) {                               // d5
-            if (PawnOn(Black, 66)) v += 10;          // c5
-            if (PawnOn(Black, 68)) v += 15;          // e5
-            if (PawnOn(Black, 84)) v += 5;           // e6
-            if (PawnOn(Black, 82)) v += 5;           // c6
-        }
-        if (s == 68 && PawnOn(Black, 99)) v -= 5;  // e5 with d7
+    switch (AsWhite(colour, s)) {
+        case E2:
+            if (ownPawn(D2)) v -= 10;
+            break;
+        case D4:
+            if (ownPawn(C4)) v += 10;
+            if (ownPawn(E4)) v += 15;
+            if (ownPawn(E3)) v += 5;
+            if (ownPawn(C3)) v += 5;
+            break;
+        case E4:
+            if (ownPawn(D2)) v -= 5;
+            break;
     }
     return v;
 }
@@ -157,13 +153,13 @@ int64_t EvaluatePawns(bool useCache) {
     TEval& e = *Eval;
     EvalTrace* trace = ActiveTrace;
 
-    // Step 1. Pawn cache.
+    // The pawn cache.
     const int32_t key = ComputePawnKey();
     CacheEntry& slot = e.PawnCache[HashIndex(key)];
     if (useCache && slot.Key == key) return slot.Score;
     if (trace) trace->PawnsComputed = true;
 
-    // Steps 2-3. Every pawn's own terms.
+    // Every pawn's own terms.
     int64_t sum = 0;
     e.WhiteRunner = e.BlackRunner = 9;
     for (int n = 9; n <= 16; ++n) {
@@ -175,7 +171,7 @@ int64_t EvaluatePawns(bool useCache) {
         if (p.Square != NoSquare && p.Kind == Pawn) sum -= PawnTerms(p.Square, Black);
     }
 
-    // Step 4. Doubled pawns: two cost P_DOUBLE, three or more three times that.
+    // Doubled pawns: two cost P_DOUBLE, three or more three times that.
     int64_t doubled[2] = {0, 0};
     for (int file = 0; file < 8; ++file)
         for (int colour : {White, Black}) {
@@ -184,19 +180,20 @@ int64_t EvaluatePawns(bool useCache) {
         }
     sum += doubled[White] - doubled[Black];
 
-    // Steps 5-6. Middlegame kings while the enemy keeps four or more units.
+    // Middlegame kings while the enemy keeps four or more units (the piece terms ask
+    // for five).
     int64_t shelter[2] = {0, 0}, placement[2] = {0, 0};
-    if (Pos.Board[BlackPieceUnits] >= -12) {
+    if (PieceUnits(Black) >= EndingUnits) {
         shelter[White] = KingShelter(White);
         placement[White] = KingMiddleTable[WhiteKingSquare()];
     }
-    if (Pos.Board[WhitePieceUnits] >= -12) {
+    if (PieceUnits(White) >= EndingUnits) {
         shelter[Black] = KingShelter(Black);
         placement[Black] = BlackKingMiddleTable[BlackKingSquare()];
     }
     sum += shelter[White] + placement[White] - shelter[Black] - placement[Black];
 
-    // Step 7. Pawn endings: a runner that the other side cannot outpace.
+    // Pawn endings: a runner that the other side cannot outpace.
     int64_t race = 0;
     if (NoPiecesLeft()) {
         const int w = e.WhiteRunner, b = e.BlackRunner;
@@ -205,7 +202,7 @@ int64_t EvaluatePawns(bool useCache) {
     }
     sum += race;
 
-    // Step 8. Only a score that fits the slot is kept, so that a hit never differs.
+    // Only a score that fits the slot is kept, so that a hit never differs.
     if (sum >= INT16_MIN && sum <= INT16_MAX) {
         slot.Key = key;
         slot.Score = static_cast<int16_t>(sum);

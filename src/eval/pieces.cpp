@@ -7,6 +7,19 @@ using namespace EvalSquares;
 
 namespace {
 
+// The knight's on-board targets from every square, in KnightOffsets order, ended by -1.
+constexpr auto KnightTargets = [] {
+    std::array<std::array<int8_t, 9>, 128> targets{};
+    for (int s = 0; s < 128; ++s) {
+        int n = 0;
+        for (int offset : KnightOffsets)
+            if (s + offset >= 0 && !((s + offset) & OffBoard))
+                targets[s][n++] = static_cast<int8_t>(s + offset);
+        targets[s][n] = -1;
+    }
+    return targets;
+}();
+
 inline bool PawnOn(int colour, int square) { return PieceAt(colour, Pawn, square); }
 inline bool QueenOrKing(int colour, int square) {
     return PieceAt(colour, Queen, square) || PieceAt(colour, King, square);
@@ -35,6 +48,15 @@ int64_t OutpostBonus(const SquareTable& white, const SquareTable& black, int s, 
     return v;
 }
 
+// Bishops carry fixed numbers by the colour of their squares: 5 dark, 6 light (Black's
+// negative). True when the side has lost its bishop for the other square colour than s,
+// the squares its pawn on s leaves weak, while the enemy keeps his.
+bool OnlyEnemyBishopOffColour(int colour, int s) {
+    const int number = SquareColour(s) ? 5 : 6;
+    const int own = colour ? number : -number;
+    return !PieceOnBoard(own) && PieceOnBoard(-own);
+}
+
 }  // namespace
 
 int32_t EmptyRun(int s, int d) {
@@ -52,24 +74,22 @@ int64_t SliderMobility(int s, int d1, int d2, int d3, int d4) {
     return n;
 }
 
+// The knight's targets: safe ones (empty or enemy, attacked by no enemy pawn) count for
+// mobility, those in the enemy king's zone for the attack.
 bool KnightActivity(int s, int colour) {
     const TEval& e = *Eval;
-    const int enemy = colour ^ 1;
     const int king = EnemyKingSquare(colour);
     // White's knights test the zone above the Black king, Black's the zone below White's.
     const auto& zone = colour ? e.KingZoneAbove : e.KingZoneBelow;
-    // An enemy pawn attacks t from t + 15 and t + 17 (White's view).
-    const int pawnRank = colour ? 16 : -16;
+    const uint8_t* enemyPawnAttacks = PawnAttacks(colour ^ 1);
     // Summed here and added once: the stores through Eval would not stay in registers.
     int safe = 0;
     int zoneHits = 0;
-    for (int offset : KnightOffsets) {
-        const int t = s + offset;
-        if (!OnBoard(t)) continue;
+    for (const int8_t* target = KnightTargets[s].data(); *target >= 0; ++target) {
+        const int t = *target;
         const int8_t there = Pos.Board[t];
         const bool enemyOrEmpty = there == 0 || (colour ? there < 0 : there > 0);
-        if (enemyOrEmpty && !PawnOn(enemy, t + pawnRank - 1) && !PawnOn(enemy, t + pawnRank + 1))
-            ++safe;
+        if (enemyOrEmpty && !enemyPawnAttacks[t]) ++safe;
         if (zone[t][king]) ++zoneHits;
     }
     int64_t& mobility = Mobility(colour);
@@ -81,108 +101,61 @@ bool KnightActivity(int s, int colour) {
     return hit;
 }
 
+// The patterns below are written on White's squares; Black's pieces are read through the
+// mirror (AsWhite), so each pattern holds for both colours alike.
+
 int64_t PawnPatterns(int s, int colour) {
     const TEval& e = *Eval;
-    const int8_t* b = Pos.Board;
+    const int enemy = colour ^ 1;
+    const auto at = [colour](int square) { return AsWhite(colour, square); };
+    const auto ownPawn = [&](int square) { return PawnOn(colour, at(square)); };
     int64_t v = 0;
-    if (colour == White) {
-        switch (s) {
-            case C2:
-                if (PawnOn(White, D4) && PieceAt(White, Knight, C3) && !PawnOn(White, E4))
-                    v = e.KNIGHT_HINDERS;
-                break;
-            case D2:
-                if (!IsEmpty(D3)) v = e.P_BLOCKED_DE;
-                break;
-            case E2:
-                if (!IsEmpty(E3)) v = e.P_BLOCKED_DE;
-                break;
-            case C5:
-                if (PawnOn(Black, C6) && PawnOn(Black, D5) && PawnOn(White, D4) &&
-                    PawnsOnFile(Black, 1) >= PawnsOnFile(White, 1))
-                    v = -10;
-                break;
-            case C3:
-                if (PawnOn(White, D4) && !PawnOn(White, E2) && !PieceOnBoard(6) && PieceOnBoard(-6))
-                    v = e.B_CENT_MISS;
-                break;
-            case F3:
-                if (PawnOn(White, E4) && !PawnOn(White, D2) && !PieceOnBoard(5) && PieceOnBoard(-5))
-                    v = e.B_CENT_MISS;
-                break;
-            case G3:  // fianchetto pawns count only while Black keeps five units
-                if (b[BlackPieceUnits] > -12 && !PieceAt(White, Bishop, G2) &&
-                    !PieceAt(White, Bishop, H1) && !PieceAt(White, Bishop, F3) &&
-                    !PieceAt(White, Bishop, H3)) {
-                    v = e.B_NO_FIANCH;
-                    const int k = WhiteKingSquare();
-                    if (FileOf(k) >= 5 || k == E1) {
-                        if (!PieceOnBoard(6) && PieceOnBoard(-6))
-                            v += e.K_COLOR_WEAK;
-                        else
-                            v += e.B_NO_FIANCH;
-                    }
-                }
-                break;
-            case B3:
-                if (b[BlackPieceUnits] > -12 && !PieceAt(White, Bishop, B2) &&
-                    !PieceAt(White, Bishop, A3)) {
-                    v = e.B_NO_FIANCH;
-                    if (!PieceOnBoard(5) && PieceOnBoard(-5) && FileOf(WhiteKingSquare()) <= 2)
+    switch (at(s)) {
+        case C2:
+            if (ownPawn(D4) && PieceAt(colour, Knight, at(C3)) && !ownPawn(E4))
+                v = e.KNIGHT_HINDERS;
+            break;
+        case D2:
+            if (!IsEmpty(at(D3))) v = e.P_BLOCKED_DE;
+            break;
+        case E2:
+            if (!IsEmpty(at(E3))) v = e.P_BLOCKED_DE;
+            break;
+        case C5:
+            if (PawnOn(enemy, at(C6)) && PawnOn(enemy, at(D5)) && ownPawn(D4) &&
+                PawnsOnFile(enemy, 1) >= PawnsOnFile(colour, 1))
+                v = -10;
+            break;
+        case C3:
+            if (ownPawn(D4) && !ownPawn(E2) && OnlyEnemyBishopOffColour(colour, s))
+                v = e.B_CENT_MISS;
+            break;
+        case F3:
+            if (ownPawn(E4) && !ownPawn(D2) && OnlyEnemyBishopOffColour(colour, s))
+                v = e.B_CENT_MISS;
+            break;
+        case G3:  // fianchetto pawns count only while the enemy keeps five units
+            if (PieceUnits(enemy) > EndingUnits && !PieceAt(colour, Bishop, at(G2)) &&
+                !PieceAt(colour, Bishop, at(H1)) && !PieceAt(colour, Bishop, at(F3)) &&
+                !PieceAt(colour, Bishop, at(H3))) {
+                v = e.B_NO_FIANCH;
+                const int k = at(OwnKing(colour));
+                if (FileOf(k) >= 5 || k == E1) {
+                    if (OnlyEnemyBishopOffColour(colour, s))
                         v += e.K_COLOR_WEAK;
+                    else
+                        v += e.B_NO_FIANCH;
                 }
-                break;
-        }
-    } else {
-        switch (s) {
-            case C7:
-                if (PawnOn(Black, D5) && PieceAt(Black, Knight, C6) && !PawnOn(Black, E5))
-                    v = e.KNIGHT_HINDERS;
-                break;
-            case D7:
-                if (!IsEmpty(D6)) v = e.P_BLOCKED_DE;
-                break;
-            case E7:
-                if (!IsEmpty(E6)) v = e.P_BLOCKED_DE;
-                break;
-            case C4:
-                if (PawnOn(White, C3) && PawnOn(White, D4) && PawnOn(Black, D5) &&
-                    PawnsOnFile(White, 1) >= PawnsOnFile(Black, 1))
-                    v = -10;
-                break;
-            // The missing-bishop tests read the bishop numbers as given for Black, not
-            // mirrored: c6 asks about -5/5, f6 about -6/6.
-            case C6:
-                if (PawnOn(Black, D5) && !PawnOn(Black, E7) && !PieceOnBoard(-5) && PieceOnBoard(5))
-                    v = e.B_CENT_MISS;
-                break;
-            case F6:
-                if (PawnOn(Black, E5) && !PawnOn(Black, D7) && !PieceOnBoard(-6) && PieceOnBoard(6))
-                    v = e.B_CENT_MISS;
-                break;
-            case G6:
-                if (b[WhitePieceUnits] > -12 && !PieceAt(Black, Bishop, G7) &&
-                    !PieceAt(Black, Bishop, H8) && !PieceAt(Black, Bishop, F6) &&
-                    !PieceAt(Black, Bishop, H6)) {
-                    v = e.B_NO_FIANCH;
-                    const int k = BlackKingSquare();
-                    if (FileOf(k) >= 5 || k == E8) {
-                        if (!PieceOnBoard(-5) && PieceOnBoard(5))
-                            v += e.K_COLOR_WEAK;
-                        else
-                            v += e.B_NO_FIANCH;
-                    }
-                }
-                break;
-            case B6:
-                if (b[WhitePieceUnits] > -12 && !PieceAt(Black, Bishop, B7) &&
-                    !PieceAt(Black, Bishop, A6)) {
-                    v = e.B_NO_FIANCH;
-                    if (!PieceOnBoard(-6) && PieceOnBoard(6) && FileOf(BlackKingSquare()) <= 2)
-                        v += e.K_COLOR_WEAK;
-                }
-                break;
-        }
+            }
+            break;
+        case B3:
+            if (PieceUnits(enemy) > EndingUnits && !PieceAt(colour, Bishop, at(B2)) &&
+                !PieceAt(colour, Bishop, at(A3))) {
+                v = e.B_NO_FIANCH;
+                if (OnlyEnemyBishopOffColour(colour, s) && FileOf(OwnKing(colour)) <= 2)
+                    v += e.K_COLOR_WEAK;
+            }
+            break;
     }
     return v;
 }
@@ -193,37 +166,21 @@ int64_t KnightTerms(int s, int colour) {
     int64_t v = TableAt(KnightTable, BlackKnightTable, colour, s) + int64_t{e.N_VALUE};
     if (KnightActivity(s, colour)) ++Attackers(colour);
     if (e.OUTPOSTS) v += OutpostBonus(KnightOutpostTable, BlackKnightOutpostTable, s, colour);
+    const auto enemyPawn = [&](int square) { return PawnOn(enemy, AsWhite(colour, square)); };
     bool trapped = false;
-    if (colour == White) {
-        switch (s) {
-            case A7:
-                trapped = PawnOn(enemy, B7) && PawnOn(enemy, C6);
-                break;
-            case H7:
-                trapped = PawnOn(enemy, G7) && PawnOn(enemy, F6);
-                break;
-            case A8:
-                trapped = PawnOn(enemy, A7) || PawnOn(enemy, C7);
-                break;
-            case H8:
-                trapped = PawnOn(enemy, H7) || PawnOn(enemy, F7);
-                break;
-        }
-    } else {
-        switch (s) {
-            case A2:
-                trapped = PawnOn(enemy, B2) && PawnOn(enemy, C3);
-                break;
-            case H2:
-                trapped = PawnOn(enemy, G2) && PawnOn(enemy, F3);
-                break;
-            case A1:
-                trapped = PawnOn(enemy, A2) || PawnOn(enemy, C2);
-                break;
-            case H1:
-                trapped = PawnOn(enemy, H2) || PawnOn(enemy, F2);
-                break;
-        }
+    switch (AsWhite(colour, s)) {
+        case A7:
+            trapped = enemyPawn(B7) && enemyPawn(C6);
+            break;
+        case H7:
+            trapped = enemyPawn(G7) && enemyPawn(F6);
+            break;
+        case A8:
+            trapped = enemyPawn(A7) || enemyPawn(C7);
+            break;
+        case H8:
+            trapped = enemyPawn(H7) || enemyPawn(F7);
+            break;
     }
     if (trapped) v += e.KNIGHT_TRAPPED;
     return v;
@@ -236,75 +193,45 @@ int64_t BishopTerms(int s, int colour) {
     Mobility(colour) += SliderMobility(s, 17, 15, -15, -17);
     if (BishopZoneTest(s, colour)) ++Attackers(colour);
 
-    const int k = OwnKing(colour);
+    const auto at = [colour](int square) { return AsWhite(colour, square); };
+    const auto enemyPawn = [&](int square) { return PawnOn(enemy, at(square)); };
+    const auto pinsKnight = [&](int knight, int first, int second) {
+        return Pins(enemy, at(knight), at(first), at(second));
+    };
+    const int k = at(OwnKing(colour));
     bool homeBesideKing = false, pins = false;
     int trap = 0;  // 7: B_TRAP_A7, 6: B_TRAP_A6
-    if (colour == White) {
-        switch (s) {
-            case C1:
-                homeBesideKing = k == B1 || k == A1 || k == A2;
-                break;
-            case F1:
-                homeBesideKing = k == G1 || k == H1 || k == H2;
-                break;
-            case G5:
-                pins = Pins(enemy, F6, E7, D8);
-                break;
-            case H4:
-                pins = IsEmpty(G5) && Pins(enemy, F6, E7, D8);
-                break;
-            case B5:
-                pins = Pins(enemy, C6, D7, E8);
-                break;
-            case A4:
-                pins = IsEmpty(B5) && Pins(enemy, C6, D7, E8);
-                break;
-            case A7:
-                trap = PawnOn(enemy, B6) && PawnOn(enemy, C7) ? 7 : 0;
-                break;
-            case H7:
-                trap = PawnOn(enemy, G6) && PawnOn(enemy, F7) ? 7 : 0;
-                break;
-            case A6:
-                trap = PawnOn(enemy, B5) && PawnOn(enemy, C6) ? 6 : 0;
-                break;
-            case H6:
-                trap = PawnOn(enemy, G5) && PawnOn(enemy, F6) ? 6 : 0;
-                break;
-        }
-    } else {
-        switch (s) {
-            case C8:
-                homeBesideKing = k == B8 || k == A8 || k == A7;
-                break;
-            case F8:
-                homeBesideKing = k == G8 || k == H8 || k == H7;
-                break;
-            case G4:
-                pins = Pins(enemy, F3, E2, D1);
-                break;
-            case H5:
-                pins = IsEmpty(G4) && Pins(enemy, F3, E2, D1);
-                break;
-            case B4:
-                pins = Pins(enemy, C3, D2, E1);
-                break;
-            case A5:
-                pins = IsEmpty(B4) && Pins(enemy, C3, D2, E1);
-                break;
-            case A2:
-                trap = PawnOn(enemy, B3) && PawnOn(enemy, C2) ? 7 : 0;
-                break;
-            case H2:
-                trap = PawnOn(enemy, G3) && PawnOn(enemy, F2) ? 7 : 0;
-                break;
-            case A3:
-                trap = PawnOn(enemy, B4) && PawnOn(enemy, C3) ? 6 : 0;
-                break;
-            case H3:
-                trap = PawnOn(enemy, G4) && PawnOn(enemy, F3) ? 6 : 0;
-                break;
-        }
+    switch (at(s)) {
+        case C1:
+            homeBesideKing = k == B1 || k == A1 || k == A2;
+            break;
+        case F1:
+            homeBesideKing = k == G1 || k == H1 || k == H2;
+            break;
+        case G5:
+            pins = pinsKnight(F6, E7, D8);
+            break;
+        case H4:
+            pins = IsEmpty(at(G5)) && pinsKnight(F6, E7, D8);
+            break;
+        case B5:
+            pins = pinsKnight(C6, D7, E8);
+            break;
+        case A4:
+            pins = IsEmpty(at(B5)) && pinsKnight(C6, D7, E8);
+            break;
+        case A7:
+            trap = enemyPawn(B6) && enemyPawn(C7) ? 7 : 0;
+            break;
+        case H7:
+            trap = enemyPawn(G6) && enemyPawn(F7) ? 7 : 0;
+            break;
+        case A6:
+            trap = enemyPawn(B5) && enemyPawn(C6) ? 6 : 0;
+            break;
+        case H6:
+            trap = enemyPawn(G5) && enemyPawn(F6) ? 6 : 0;
+            break;
     }
     if (homeBesideKing) v += 20;  // the table's -15 on that square becomes +5
     if (pins) v += e.B_PINS;
@@ -328,66 +255,34 @@ int64_t RookTerms(int s, int colour) {
     }
 
     // An own pawn on the file: is the rook shut in by its own king?
-    const int k = OwnKing(colour);
+    const auto ownPawn = [&](int square) { return PawnOn(colour, AsWhite(colour, square)); };
+    const int k = AsWhite(colour, OwnKing(colour));
     bool blocked = false;
-    if (colour == White) {
-        switch (s) {
-            case A1:
-                blocked = k == C1 || k == B1;
-                break;
-            case B1:
-                blocked = k == C1;
-                break;
-            case G1:
-                blocked = k == F1;
-                break;
-            case H1:
-                blocked = k == F1 || k == G1;
-                break;
-            case A2:
-                blocked = (k == C1 || k == B1 || k == B2 || k == A1) &&
-                          (PawnOn(White, B2) || PawnOn(White, C2));
-                break;
-            case B2:
-                blocked = (k == C1 || k == B1) && PawnOn(White, C2);
-                break;
-            case G2:
-                blocked = (k == F1 || k == G1) && PawnOn(White, F2);
-                break;
-            case H2:
-                blocked = (k == F1 || k == G1 || k == G2 || k == H1) &&
-                          (PawnOn(White, G2) || PawnOn(White, F2));
-                break;
-        }
-    } else {
-        switch (s) {
-            case A8:
-                blocked = k == C8 || k == B8;
-                break;
-            case B8:
-                blocked = k == C8;
-                break;
-            case G8:
-                blocked = k == F8;
-                break;
-            case H8:
-                blocked = k == F8 || k == G8;
-                break;
-            case A7:
-                blocked = (k == C8 || k == B8 || k == B7 || k == A8) &&
-                          (PawnOn(Black, B7) || PawnOn(Black, C7));
-                break;
-            case B7:
-                blocked = (k == C8 || k == B8) && PawnOn(Black, C7);
-                break;
-            case G7:
-                blocked = (k == F8 || k == G8) && PawnOn(Black, F7);
-                break;
-            case H7:
-                blocked = (k == F8 || k == G8 || k == G7 || k == H8) &&
-                          (PawnOn(Black, G7) || PawnOn(Black, F7));
-                break;
-        }
+    switch (AsWhite(colour, s)) {
+        case A1:
+            blocked = k == C1 || k == B1;
+            break;
+        case B1:
+            blocked = k == C1;
+            break;
+        case G1:
+            blocked = k == F1;
+            break;
+        case H1:
+            blocked = k == F1 || k == G1;
+            break;
+        case A2:
+            blocked = (k == C1 || k == B1 || k == B2 || k == A1) && (ownPawn(B2) || ownPawn(C2));
+            break;
+        case B2:
+            blocked = (k == C1 || k == B1) && ownPawn(C2);
+            break;
+        case G2:
+            blocked = (k == F1 || k == G1) && ownPawn(F2);
+            break;
+        case H2:
+            blocked = (k == F1 || k == G1 || k == G2 || k == H1) && (ownPawn(G2) || ownPawn(F2));
+            break;
     }
     if (blocked) v += e.K_BLOCK_R;
     return v;

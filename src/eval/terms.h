@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "eval/eval.h"
+#include "eval/tables.h"
 #include "position/attacks.h"
 
 // Pawns per file, for files -1..9 ([file + 1]); the outer entries stay 0 so that a term
@@ -15,8 +16,12 @@ struct PawnFileEntry {
     int8_t Count[2];
 };
 extern PawnFileEntry PawnFileCounts[11];
-extern PawnFileEntry PawnFileTemplate[11];  // all zero; PawnFileCounts is reset from it
 inline int PawnsOnFile(int colour, int file) { return PawnFileCounts[file + 1].Count[colour]; }
+// [colour][square + PawnAttackPad]: 1 when a pawn of the colour attacks the square. The pad
+// on both sides takes the marks that fall off the board, so that no mark needs a test.
+constexpr int PawnAttackPad = 17;
+extern uint8_t PawnAttackCells[2][PawnAttackPad + 128 + PawnAttackPad];
+inline const uint8_t* PawnAttacks(int colour) { return PawnAttackCells[colour] + PawnAttackPad; }
 
 // Named squares of the fixed patterns.
 namespace EvalSquares {
@@ -109,10 +114,13 @@ inline bool RanksNear(int a, int b) {
     return d >= -1 && d <= 1;
 }
 inline bool IsCentreFile(int square) { return FileOf(square) == 3 || FileOf(square) == 4; }
+// The square as White sees it: itself for White, the mirrored square for Black. Patterns
+// written on White's squares read Black's pieces through it.
+inline int AsWhite(int colour, int square) { return colour ? square : MirrorSquare(square); }
 inline int EnemyKingSquare(int colour) { return colour ? BlackKingSquare() : WhiteKingSquare(); }
 
 // Driver.
-void CountPawnFiles();
+void CountPawnFiles();  // fills PawnFileCounts and PawnAttackCells for the terms
 void ClearAccumulators();
 int64_t MaterialAdjustments();
 int64_t ScaleAttack(int64_t sum, int32_t attackers);

@@ -133,12 +133,14 @@ void AnnounceGameEnd() {
     const int8_t* b = Pos.Board;
     if (b[WhitePawnCount] + b[BlackPawnCount] != 0) return;
     constexpr const char* Insufficient = "1/2-1/2{insufficient material}";
-    if (b[WhitePieceUnits] == -16) {
-        if (b[BlackPieceUnits] < -14) SendLine(Insufficient, true);
-        if (b[BlackPieceUnits] == -14 && b[BlackKnightCount] == 2) SendLine(Insufficient, true);
+    if (PieceUnits(White) == NoPieceUnits) {
+        if (PieceUnits(Black) < TwoMinorsUnits) SendLine(Insufficient, true);
+        if (PieceUnits(Black) == TwoMinorsUnits && b[BlackKnightCount] == 2)
+            SendLine(Insufficient, true);
     }
-    if (b[BlackPieceUnits] == -16) {
-        if (b[WhitePieceUnits] < -14) SendLine(Insufficient, true);
-        if (b[WhitePieceUnits] == -14 && b[WhiteKnightCount] == 2) SendLine(Insufficient, true);
+    if (PieceUnits(Black) == NoPieceUnits) {
+        if (PieceUnits(White) < TwoMinorsUnits) SendLine(Insufficient, true);
+        if (PieceUnits(White) == TwoMinorsUnits && b[WhiteKnightCount] == 2)
+            SendLine(Insufficient, true);
     }
 }

@@ -55,11 +55,11 @@ bool SquareAttacked(int colour, int square, bool withKing) {
 }
 
 bool RecognisedDraw() {
-    const int wu = Pos.Board[WhitePieceUnits], bu = Pos.Board[BlackPieceUnits];
+    const int wu = PieceUnits(White), bu = PieceUnits(Black);
     const int wp = Pos.Board[WhitePawnCount], bp = Pos.Board[BlackPawnCount];
     const int wk = WhiteKingSquare(), bk = BlackKingSquare();
 
-    if (wu == -16 && bu == -16) {
+    if (wu == NoPieceUnits && bu == NoPieceUnits) {
         if (wp == 0 && bp == 0) {
             if (!SquareAttacked(White, bk, true)) return true;
         } else if (KingPawnBlockade()) {
@@ -68,6 +68,7 @@ bool RecognisedDraw() {
     }
 
     // Lone minor pieces at most, kings off the edge, nobody in check.
-    return wp == 0 && bp == 0 && wu <= -15 && bu <= -15 && !IsEdgeSquare(wk) && !IsEdgeSquare(bk) &&
-           !SquareAttacked(Black, wk, true) && !SquareAttacked(White, bk, true);
+    return wp == 0 && bp == 0 && wu <= OneMinorUnits && bu <= OneMinorUnits && !IsEdgeSquare(wk) &&
+           !IsEdgeSquare(bk) && !SquareAttacked(Black, wk, true) &&
+           !SquareAttacked(White, bk, true);
 }

@@ -12,9 +12,6 @@ inline bool PieceAt(int colour, int kind, int square) {
 }
 inline int FileOf(int square) { return square % 16; }
 inline int RankOf(int square) { return square / 16; }
-inline bool PawnsOnBoth(int colour, int square1, int square2) {
-    return PieceAt(colour, Pawn, square1) && PieceAt(colour, Pawn, square2);
-}
 inline bool IsEdgeSquare(int square) {
     const int f = FileOf(square), r = RankOf(square);
     return f == 0 || f == 7 || r == 0 || r == 7;

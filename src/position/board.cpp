@@ -76,7 +76,6 @@ void InitTables() {
     ResetPieceList();
     ClearHistory();
     BuildBlackTables();
-    ClearPawnFileTemplate();
 }
 
 void ShiftHistory(int plies) {

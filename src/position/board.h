@@ -85,8 +85,21 @@ inline void ToggleSide() { Pos.SideToMove ^= 1; }
 inline int SideSign() { return Pos.SideToMove == White ? 1 : -1; }
 inline int WhiteKingSquare() { return Pos.PieceList[1 + 16].Square; }
 inline int BlackKingSquare() { return Pos.PieceList[-1 + 16].Square; }
+
+// Piece units of a side: knight and bishop 1, rook 2, queen 3, kings and pawns none (the
+// cells WhitePieceUnits and BlackPieceUnits hold this minus 16). The evaluation, the draw
+// rules and the search compare them against these levels.
+constexpr int NoPieceUnits = 0;    // king and pawns only
+constexpr int OneMinorUnits = 1;   // a lone knight or bishop
+constexpr int TwoMinorsUnits = 2;  // two minors, or a rook
+// A queen and a minor, or a rook and two minors: about here the evaluation turns from the
+// middlegame to the ending.
+constexpr int EndingUnits = 4;
+inline int PieceUnits(int colour) {
+    return Pos.Board[colour == White ? WhitePieceUnits : BlackPieceUnits] + 16;
+}
 inline bool NoPiecesLeft() {
-    return Pos.Board[WhitePieceUnits] == -16 && Pos.Board[BlackPieceUnits] == -16;
+    return PieceUnits(White) == NoPieceUnits && PieceUnits(Black) == NoPieceUnits;
 }
 
 void ResetPieceList();

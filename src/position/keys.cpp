@@ -17,7 +17,6 @@ constexpr int32_t BlackToMoveKey = 1234567890;
 constexpr int32_t WhiteFewPiecesKey = 0xBADC0DE;
 constexpr int32_t BlackFewPiecesKey = 0xA1EB1DA;
 constexpr int32_t NoPiecesKey = 0xDEADBEE;
-constexpr int FewPiecesUnits = -12;  // at most three units of pieces: units cell below this
 
 // Off-board squares that carry the extra terms.
 constexpr int KingSideSquare = 9;
@@ -89,8 +88,8 @@ int32_t ComputeHashKey() {
 
 int32_t ComputePawnKey() {
     int32_t key = Pos.SideToMove == White ? 0 : BlackToMoveKey;
-    const bool whiteFew = Pos.Board[WhitePieceUnits] < FewPiecesUnits;
-    const bool blackFew = Pos.Board[BlackPieceUnits] < FewPiecesUnits;
+    const bool whiteFew = PieceUnits(White) < EndingUnits;
+    const bool blackFew = PieceUnits(Black) < EndingUnits;
     if (whiteFew) key ^= WhiteFewPiecesKey;
     if (blackFew) key ^= BlackFewPiecesKey;
     if (NoPiecesLeft()) key ^= NoPiecesKey;

@@ -119,7 +119,7 @@ int32_t TSearch::SearchNode(bool pv, int32_t depth, int32_t alpha, int32_t beta,
     // Step 8. Null move: if passing still holds beta, the node fails high. Not in check, not
     // twice in a row, not with few pieces (zugzwang).
     if ((!pv || NULL_IN_PV) && depth > horizon + 2 && !afterNull &&
-        (Pos.Board[WhitePieceUnits] + 16) + (Pos.Board[BlackPieceUnits] + 16) > NullMoveMinUnits &&
+        PieceUnits(White) + PieceUnits(Black) > NullMoveMinUnits &&
         !SquareAttacked(Black, WhiteKingSquare(), true) &&
         !SquareAttacked(White, BlackKingSquare(), true)) {
         const int32_t reduction = depth > NullDeepFrom ? 3 : 2;
