@@ -110,7 +110,7 @@ int32_t Compute(bool useEvalCache, bool usePawnCache) {
     EvalTrace* trace = ActiveTrace;
 
     // The whole-evaluation cache.
-    const int32_t key = ComputeHashKey();
+    const int32_t key = Pos.HashKey;
     CacheEntry& slot = e.EvalCache[HashIndex(key)];
     if (useEvalCache && slot.Key == key) return slot.Score;
 
