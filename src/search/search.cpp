@@ -8,6 +8,7 @@
 #include "search/ttable.h"
 
 TSearch* Search = nullptr;
+std::atomic<bool> SearchStopRequested{false};
 
 namespace {
 
@@ -97,8 +98,18 @@ void TTimeControl::RecordElapsed() {
     ElapsedSeconds = ElapsedWholeSeconds(StartTime, ClockNow);
 }
 
+bool TSearch::HostLimitReached() const {
+    return SearchStopRequested.load(std::memory_order_relaxed) ||
+           (HardLimitMillis > 0 && Time.ElapsedMillis() >= HardLimitMillis) ||
+           (NodeLimit > 0 && NodeCount >= NodeLimit);
+}
+
 bool TSearch::CheckTime() {
     Time.ReadClock();
+    if (HostLimitReached()) {
+        TimeExpired = true;
+        return true;
+    }
     if (ElapsedWholeSeconds(Time.StartTime, Time.ClockNow) < Time.TimeLimit) return false;
     if (IterationDepth <= 3) return false;  // the first three iterations always finish
     TimeExpired = true;
