@@ -43,7 +43,6 @@ constexpr int32_t MateBase = 10000;
 
 int64_t MoveOverhead = DefaultMoveOverhead;
 bool OwnBook = true;
-bool QuitSeen = false;
 
 // Shared by the reader thread and the main thread.
 struct TInbox {
@@ -388,11 +387,9 @@ TUciBudget UciBudget(const TUciClock& clock, int64_t overheadMs) {
 
 bool IsUciLine(std::string_view line) { return Trim(line) == "uci"; }
 
-bool UciQuitRequested() { return QuitSeen; }
-
-void HandleUciLine(std::string_view line) {
+bool HandleUciLine(std::string_view line) {
     const std::vector<std::string> words = Words(line);
-    if (words.empty()) return;
+    if (words.empty()) return true;
     const std::string& command = words[0];
     if (command == "uci") {
         SendId();
@@ -410,13 +407,14 @@ void HandleUciLine(std::string_view line) {
     } else if (command == "setoption") {
         SetOption(line);
     } else if (command == "quit") {
-        QuitSeen = true;
+        return false;
     } else if (command == "stop" || command == "ponderhit" || command == "debug" ||
                command == "register") {
         // "stop" acted when it was read; the others ask nothing of this engine.
     } else {
         SendInfo("unknown command '" + command + "'");
     }
+    return true;
 }
 
 void ReceiveUciLine(std::string* line) {
@@ -443,8 +441,8 @@ void ReceiveUciLine(std::string* line) {
 void RunUci(const std::optional<std::string>& firstLine) {
     Search->Listener = &Listener;
     Inbox.Threaded = true;
-    if (firstLine) HandleUciLine(*firstLine);
-    while (!QuitSeen) {
+    bool running = !firstLine || HandleUciLine(*firstLine);
+    while (running) {
         std::string line;
         {
             std::unique_lock<std::mutex> lock(Inbox.Mutex);
@@ -462,7 +460,7 @@ void RunUci(const std::optional<std::string>& firstLine) {
                 Inbox.Searching = true;
             }
         }
-        HandleUciLine(Trim(line));
+        running = HandleUciLine(Trim(line));
         std::lock_guard<std::mutex> lock(Inbox.Mutex);
         Inbox.Searching = false;
     }

@@ -18,9 +18,8 @@ void RunUci(const std::optional<std::string>& firstLine);
 void ReceiveUciLine(std::string* line);
 
 // Handles one command on the calling thread; a "go" searches before it returns. Without
-// the reader (fuzzing), "go infinite" does not wait for "stop".
-void HandleUciLine(std::string_view line);
-bool UciQuitRequested();
+// the reader (fuzzing), "go infinite" does not wait for "stop". False after "quit".
+bool HandleUciLine(std::string_view line);
 
 // The deepest iteration a "go" may ask for; fuzzing lowers it to stay fast.
 extern int32_t UciDepthCap;
