@@ -14,3 +14,8 @@ extern PersonalityWeights Personality;  // set by tarnwick.ini
 // feature lines are sent) or the first line received is "uci".
 int RunEngine(bool uci = false);
 void XboardLoop();  // the main loop of xboard mode, until "quit" or end of input
+
+// Every object, setting, table and counter back to the state start-up leaves before
+// tarnwick.ini is read, with the key table made from `keySeed`. The tests start each case
+// from it, so that none depends on what ran before it in the same process.
+void ResetEngineState(uint64_t keySeed);
