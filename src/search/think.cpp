@@ -73,8 +73,7 @@ void TSearch::Think(int32_t maxDepth) {
         // Step 4.1. Under "level", no new deep iteration once 80 % of the time has gone.
         Time.ReadClock();
         if (depth > 1 && SoftLimitMillis > 0 && Time.ElapsedMillis() >= SoftLimitMillis) break;
-        const int64_t elapsed = ElapsedWholeSeconds(Time.StartTime, Time.ClockNow);
-        if (depth >= FirstTimedIteration && elapsed - 1 > int64_t{Time.TimeLimit} * 8 / 10 &&
+        if (depth >= FirstTimedIteration && Time.ElapsedMillis() > Time.TimeLimitMs * 8 / 10 &&
             (Time.TimeMode == IncrementalMode || Time.TimeMode == PeriodMode))
             break;
 
@@ -89,7 +88,6 @@ void TSearch::Think(int32_t maxDepth) {
         // Steps 4.6 and 4.7.
         if (depth == 1) firstScore = score;
         Time.RecordElapsed();
-        Time.LastSearchSeconds = Time.ElapsedSeconds;
 
         // Step 4.8. Stopped on time: the final line, then perhaps "resign".
         if (CheckTime()) {
@@ -106,5 +104,6 @@ void TSearch::Think(int32_t maxDepth) {
         if (single && depth >= SingleMoveDepth) break;
     }
     EnsureLegalRootBest();
+    Time.StopClock();
     if (Listener) Listener->BestMove(RootBest);
 }
