@@ -22,6 +22,7 @@
 #include "host/game.h"
 #include "host/level.h"
 #include "host/setup.h"
+#include "host/uci.h"
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/keys.h"
@@ -295,4 +296,23 @@ void FuzzProtocol(const uint8_t* data, size_t size) {
         FUZZ_CHECK(!SideNotToMoveInCheck());  // no illegal move was played, by either side
     }
     QuitRequested = false;
+}
+
+void FuzzUci(const uint8_t* data, size_t size) {
+    StartEngineOnce();
+    RestoreDefaultSettings();
+    NewGame();
+    UciDepthCap = SearchDepth;  // every "go" ends on its own, however it is worded
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    for (size_t end; (end = input.find('\n')) != std::string_view::npos;
+         input.remove_prefix(end + 1)) {
+        const std::string_view line = input.substr(0, end);
+        // A book name is a file to open: /dev/zero is a long read, not a fault.
+        if (Contains(line, "BOOK_NAME")) continue;
+        if (!HandleUciLine(line)) break;
+        FUZZ_CHECK(PositionIsSane());
+        FUZZ_CHECK(GamePly >= 0 && GamePly <= MaxGamePly);
+        FUZZ_CHECK(!SideNotToMoveInCheck());
+    }
+    UciDepthCap = MaxSearchDepth;
 }

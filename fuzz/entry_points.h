@@ -1,8 +1,8 @@
 // entry_points.h: one function per kind of outside input (FEN, rand.dat, tarnwick.ini, book
-// files, PGN, protocol lines). Each feeds its bytes through the engine's own readers and
-// checks what must hold afterwards; a fault aborts or trips a sanitizer. The libFuzzer
-// targets in this folder call them, and so does the regression test that replays every
-// input kept under fuzz/regressions/.
+// files, PGN, xboard and UCI protocol lines). Each feeds its bytes through the engine's own readers
+// and checks what must hold afterwards; a fault aborts or trips a sanitizer. The libFuzzer targets
+// in this folder call them, and so does the regression test that replays every input kept under
+// fuzz/regressions/.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +14,7 @@ void FuzzConfig(const uint8_t* data, size_t size);
 void FuzzBook(const uint8_t* data, size_t size);
 void FuzzPgn(const uint8_t* data, size_t size);
 void FuzzProtocol(const uint8_t* data, size_t size);
+void FuzzUci(const uint8_t* data, size_t size);
 
 struct FuzzTarget {
     const char* Name;  // also the folder of its regression inputs and seeds
@@ -21,6 +22,6 @@ struct FuzzTarget {
 };
 
 inline constexpr FuzzTarget FuzzTargets[] = {
-    {"fen", FuzzFen},   {"keyfile", FuzzKeyFile}, {"config", FuzzConfig},
-    {"book", FuzzBook}, {"pgn", FuzzPgn},         {"protocol", FuzzProtocol},
+    {"fen", FuzzFen}, {"keyfile", FuzzKeyFile},   {"config", FuzzConfig}, {"book", FuzzBook},
+    {"pgn", FuzzPgn}, {"protocol", FuzzProtocol}, {"uci", FuzzUci},
 };

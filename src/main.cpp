@@ -1,4 +1,5 @@
-// Tarnwick: the xboard engine without arguments; otherwise the tool its first argument names.
+// Tarnwick: the xboard engine without arguments (UCI with "uci"); otherwise the tool its first
+// argument names.
 #include <cstdio>
 #include <string_view>
 
@@ -21,6 +22,7 @@ constexpr Tool Tools[] = {
 
 int main(int argc, char** argv) {
     if (argc < 2) return RunEngine();
+    if (argv[1] == std::string_view("uci")) return RunEngine(true);
     for (const Tool& t : Tools)
         if (argv[1] == t.name) return t.run(argc - 2, argv + 2);
     std::fprintf(stderr, "tarnwick: unknown argument '%s'\n", argv[1]);

@@ -38,7 +38,8 @@ constexpr int DefaultTimeoutMs = 120'000;
 
 class EngineProcess {
    public:
-    explicit EngineProcess(const std::filesystem::path& dir) {
+    // `argument`: one command-line argument for the engine ("uci"), or none.
+    explicit EngineProcess(const std::filesystem::path& dir, const char* argument = nullptr) {
         signal(SIGPIPE, SIG_IGN);  // an engine that died must fail the test, not kill it
         int toEngine[2], fromEngine[2];
         if (pipe2(toEngine, O_CLOEXEC) != 0 || pipe2(fromEngine, O_CLOEXEC) != 0) {
@@ -53,7 +54,7 @@ class EngineProcess {
             // As a GUI starts it: default signal handling, not the test's.
             signal(SIGPIPE, SIG_DFL);
             signal(SIGINT, SIG_DFL);
-            execl(TARNWICK_BINARY, TARNWICK_BINARY, static_cast<char*>(nullptr));
+            execl(TARNWICK_BINARY, TARNWICK_BINARY, argument, static_cast<char*>(nullptr));
             _exit(127);
         }
         close(toEngine[0]);

@@ -202,7 +202,91 @@ void ApplyKey(const Key& key, std::string_view line) {
     }
 }
 
+// "SCALE MATERIAL ON" -> "SCALE MATERIAL": the name of the switch the key belongs to.
+std::string_view SwitchName(const Key& key) {
+    std::string_view name = key.Name;
+    name.remove_suffix(key.ValueForm == Form::On ? 3 : 4);
+    return name;
+}
+
 }  // namespace
+
+std::vector<TSetting> ListSettings() {
+    std::vector<TSetting> settings;
+    for (const Key& key : Keys) {
+        switch (key.ValueForm) {
+            case Form::Number:
+                if (const int32_t* value = NumberTarget(key))
+                    settings.push_back({key.Name, SettingKind::Number, *value, key.Minimum, ""});
+                break;
+            case Form::On:
+                if (const bool* on = SwitchTarget(key))
+                    settings.push_back(
+                        {std::string(SwitchName(key)), SettingKind::Switch, *on, INT32_MIN, ""});
+                break;
+            case Form::Off:
+                break;  // listed with its ON key
+            case Form::FileName:
+                if (Book)
+                    settings.push_back(
+                        {key.Name, SettingKind::Text, 0, INT32_MIN, Book->*key.FileName});
+                break;
+            case Form::Futility: {
+                const int32_t* margin = NumberTarget(key);
+                const bool* on = SwitchTarget(key);
+                if (!margin || !on) break;
+                settings.push_back({key.Name, SettingKind::Number, *margin, INT32_MIN, ""});
+                settings.push_back(
+                    {std::string(key.Name) + "_ON", SettingKind::Switch, *on, INT32_MIN, ""});
+                break;
+            }
+        }
+    }
+    return settings;
+}
+
+bool ApplySetting(std::string_view name, std::string_view value) {
+    const std::optional<int32_t> number = ParseInteger<int32_t>(value);
+    const bool on = value == "true", off = value == "false";
+    for (const Key& key : Keys) {
+        switch (key.ValueForm) {
+            case Form::Number:
+                if (name != key.Name) break;
+                if (!number || !NumberTarget(key)) return false;
+                ApplyKey(key, std::string(key.Name) + ' ' + std::to_string(*number));
+                return true;
+            case Form::On:
+            case Form::Off:
+                if (name != SwitchName(key) || !SwitchTarget(key)) break;
+                if (on == (key.ValueForm == Form::On) && (on || off)) {
+                    ApplyKey(key, key.Name);
+                    return true;
+                }
+                break;  // the other key of the pair
+            case Form::FileName:
+                if (name != key.Name || !Book) break;
+                ApplyKey(key, std::string(key.Name) + " <" + std::string(value) + '>');
+                return true;
+            case Form::Futility: {
+                int32_t* margin = NumberTarget(key);
+                if (!margin) break;
+                if (name == key.Name) {
+                    if (!number) return false;
+                    ApplyKey(key, std::string(key.Name) + ' ' + std::to_string(*number));
+                    return true;
+                }
+                if (name == std::string(key.Name) + "_ON") {
+                    if (!on && !off) return false;
+                    ApplyKey(key, std::string(key.Name) +
+                                      (on ? ' ' + std::to_string(*margin) : std::string(" OFF")));
+                    return true;
+                }
+                break;
+            }
+        }
+    }
+    return false;
+}
 
 bool LineHasKey(std::string_view line, std::string_view key) {
     return line.find(key) != std::string_view::npos;

@@ -1,5 +1,5 @@
-// xboard mode: start-up in its fixed order, the main loop that dispatches one handed-over
-// line at a time, and shutdown.
+// Start-up in its fixed order, the xboard main loop that dispatches one handed-over line at
+// a time (or UCI mode, chosen by the first line or the command line), and shutdown.
 #include "host/engine.h"
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "host/platform.h"
 #include "host/reader.h"
 #include "host/setup.h"
+#include "host/uci.h"
 #include "host/xboard_listener.h"
 #include "position/board.h"
 #include "position/keys.h"
@@ -28,7 +29,7 @@ bool QuitRequested = false;
 int32_t SearchedMoveCount = 0;
 PersonalityWeights Personality;
 
-int RunEngine() {
+int RunEngine(bool uci) {
     PrepareStandardStreams();
     IgnoreInterruptSignal();
     IgnoreBrokenPipeSignal();
@@ -36,8 +37,8 @@ int RunEngine() {
     // Start-up. Lines the reader takes in meanwhile wait in the hand-off until the loop.
     SeedRandomFromClock();
     Personality = PersonalityWeights{};
-    StartReader();
-    SendLine("feature done=0", true);
+    StartReader(uci ? ReceiveUciLine : nullptr);
+    if (!uci) SendLine("feature done=0", true);
     LoadKeyTable("rand.dat");  // an unwritable directory leaves the table in memory only
     CreateEval();
     CreateBook();
@@ -47,15 +48,11 @@ int RunEngine() {
     Search->Listener = XboardListener();
     StartNewGame();
     StopFlag = false;
-    SendLine("feature done=1", true);
-
-    // End of input ends the program as "quit" would. After "quit" the reader is left
-    // waiting in the hand-off, so it reads nothing more while the process exits.
-    std::string line;
-    while (WaitForLine(line)) {
-        DispatchLine(line);
-        if (QuitRequested) break;
-        LineHandled();
+    if (uci) {
+        RunUci(std::nullopt);
+    } else {
+        SendLine("feature done=1", true);
+        XboardLoop();
     }
 
     FreeBook();
@@ -64,6 +61,22 @@ int RunEngine() {
     CloseLog();
     std::fflush(stdout);
     return 0;
+}
+
+void XboardLoop() {
+    // End of input ends the program as "quit" would. After "quit" the reader is left
+    // waiting in the hand-off, so it reads nothing more while the process exits.
+    std::string line;
+    for (bool first = true; WaitForLine(line); first = false) {
+        if (first && IsUciLine(line)) {
+            SendLinesTo(ReceiveUciLine);
+            RunUci(line);
+            return;
+        }
+        DispatchLine(line);
+        if (QuitRequested) break;
+        LineHandled();
+    }
 }
 
 void ResetEngineState(uint64_t keySeed) {
@@ -81,6 +94,7 @@ void ResetEngineState(uint64_t keySeed) {
     // The search's results as the program starts with them (CreateSearch made the time
     // control anew; no listener: a test that wants the lines sets its own).
     TimeExpired = false;
+    SearchStopRequested = false;
     NodeCount = 0;
     ResetResignCount();
     ClearHashTable();

@@ -1,4 +1,4 @@
-// engine.h: xboard mode: start-up, the reader thread and the main loop.
+// engine.h: start-up, the reader thread and the main loop.
 #pragma once
 
 #include <cstdint>
@@ -10,7 +10,10 @@ extern bool QuitRequested;              // "quit": the main loop ends after this
 extern int32_t SearchedMoveCount;       // engine moves that came from a search
 extern PersonalityWeights Personality;  // set by tarnwick.ini
 
-int RunEngine();  // xboard mode on stdin/stdout; returns the exit status
+// The engine on stdin/stdout; returns the exit status. xboard mode unless `uci` (then no
+// feature lines are sent) or the first line received is "uci".
+int RunEngine(bool uci = false);
+void XboardLoop();  // the main loop of xboard mode, until "quit" or end of input
 
 // Every object, setting, table and counter back to the state start-up leaves before
 // tarnwick.ini is read, with the key table made from `keySeed`. The tests start each case

@@ -15,6 +15,7 @@ struct Handoff {
     std::string CurrentLine;  // written by the reader, taken by the main thread
     bool LineReady = false;   // a line waits for the main thread
     bool InputEnded = false;  // no line will follow
+    LineSink Sink = nullptr;  // set: every line goes there at once, nothing waits
 };
 
 // Never destroyed: after "quit" the reader stays parked in the hand-off while the process
@@ -31,6 +32,18 @@ void ReaderBody() {
         line.clear();
         int c;
         while ((c = ReadStdinByte()) >= 0 && c != '\n') line.push_back(static_cast<char>(c));
+        LineSink sink;
+        {
+            std::lock_guard<std::mutex> lock(h.Mutex);
+            sink = h.Sink;
+        }
+        if (sink) {
+            // UCI: a partial last line is dropped, as below.
+            if (c >= 0) LogReceived(line);
+            sink(c >= 0 ? &line : nullptr);
+            if (c < 0) return;
+            continue;
+        }
         if (c < 0) {
             // End of input (the GUI closed the pipe or died): a partial line is dropped.
             std::lock_guard<std::mutex> lock(h.Mutex);
@@ -51,8 +64,8 @@ void ReaderBody() {
 
 }  // namespace
 
-void StartReader() {
-    Shared();
+void StartReader(LineSink sink) {
+    Shared().Sink = sink;
     OpenLog();
     std::thread(ReaderBody).detach();
 }
@@ -70,5 +83,13 @@ void LineHandled() {
     Handoff& h = Shared();
     std::lock_guard<std::mutex> lock(h.Mutex);
     h.LineReady = false;
+    h.Changed.notify_all();
+}
+
+void SendLinesTo(LineSink sink) {
+    Handoff& h = Shared();
+    std::lock_guard<std::mutex> lock(h.Mutex);
+    h.Sink = sink;
+    h.LineReady = false;  // the line from WaitForLine is taken: the reader reads on
     h.Changed.notify_all();
 }

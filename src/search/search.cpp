@@ -8,6 +8,7 @@
 #include "search/ttable.h"
 
 TSearch* Search = nullptr;
+std::atomic<bool> SearchStopRequested{false};
 
 namespace {
 
@@ -97,8 +98,18 @@ void TTimeControl::StopClock() {
     LastSearchMs = std::max<int64_t>(ClockNow - SearchStart, 0);
 }
 
+bool TSearch::HostLimitReached() const {
+    return SearchStopRequested.load(std::memory_order_relaxed) ||
+           (HardLimitMillis > 0 && Time.ElapsedMillis() >= HardLimitMillis) ||
+           (NodeLimit > 0 && NodeCount >= NodeLimit);
+}
+
 bool TSearch::CheckTime() {
     Time.ReadClock();
+    if (HostLimitReached()) {
+        TimeExpired = true;
+        return true;
+    }
     if (Time.ElapsedMillis() < Time.TimeLimitMs) return false;
     if (IterationDepth <= 3) return false;  // the first three iterations always finish
     TimeExpired = true;

@@ -2,6 +2,7 @@
 // quiescence search, the legal-move tests and the iterative-deepening driver.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -103,8 +104,17 @@ struct TSearch {
     TTimeControl Time;
     TSearchListener* Listener = nullptr;  // the host's; none: a silent search
 
-    // True when the search must stop now (milliseconds against TimeLimitMs).
+    // Limits a host sets beside the time control (UCI); in xboard mode they stay unset, so
+    // its searches stop exactly as before. Each one, like SearchStopRequested, stops the
+    // search at once, whatever the iteration: the caller gets RootBest as far as it got.
+    int64_t HardLimitMillis = 0;  // > 0: stop once this much time has gone
+    int64_t SoftLimitMillis = 0;  // > 0: no new iteration once this much has gone
+    int64_t NodeLimit = 0;        // > 0: stop once this many nodes were searched
+
+    // True when the search must stop now (a host limit above, or milliseconds against
+    // TimeLimitMs).
     bool CheckTime();
+    bool HostLimitReached() const;
     // One iteration at the root; leaves the best move in RootBest.
     int32_t RootSearch(int32_t depth, int32_t alpha, int32_t beta);
     // The full-width node, on the principal variation (pv) or as a null-window scout.
@@ -131,6 +141,9 @@ struct TSearch {
 };
 
 extern TSearch* Search;  // made by CreateSearch, before tarnwick.ini is read
+
+// Set from another thread (UCI's "stop"): the search stops at its next time check.
+extern std::atomic<bool> SearchStopRequested;
 
 extern TMoveEntry RootBest;  // the move the engine will play
 extern std::string LastPv;   // pv text and score of the last thinking line

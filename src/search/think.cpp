@@ -72,6 +72,7 @@ void TSearch::Think(int32_t maxDepth) {
     for (int32_t depth = 1; depth <= maxDepth; ++depth) {
         // Step 4.1. Under "level", no new deep iteration once 80 % of the time has gone.
         Time.ReadClock();
+        if (depth > 1 && SoftLimitMillis > 0 && Time.ElapsedMillis() >= SoftLimitMillis) break;
         if (depth >= FirstTimedIteration && Time.ElapsedMillis() > Time.TimeLimitMs * 8 / 10 &&
             (Time.TimeMode == IncrementalMode || Time.TimeMode == PeriodMode))
             break;

@@ -1,0 +1,469 @@
+// UCI mode. The reader thread hands every line to ReceiveUciLine, which answers "isready"
+// and stops the search itself while one runs and queues everything else; the main thread
+// takes the queue in order and runs the searches.
+#include "host/uci.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <sstream>
+#include <vector>
+
+#include "book/book.h"
+#include "common/parse.h"
+#include "common/version.h"
+#include "eval/eval.h"
+#include "host/channel.h"
+#include "host/config.h"
+#include "host/engine.h"
+#include "host/reader.h"
+#include "host/setup.h"
+#include "position/board.h"
+#include "position/fen.h"
+#include "position/keys.h"
+#include "position/legal.h"
+#include "position/makemove.h"
+#include "position/notation.h"
+#include "search/search.h"
+#include "search/ttable.h"
+
+int32_t UciDepthCap = MaxSearchDepth;
+
+namespace {
+
+constexpr int64_t DefaultMoveOverhead = 30;
+constexpr int64_t MaxMoveOverhead = 5000;
+constexpr int SearchPlyReserve = 200;  // as in a game: long move lists drop their oldest plies
+constexpr int KeptPlies = 400;
+constexpr int32_t MateThreshold = 9000;  // scores beyond it encode a forced mate
+constexpr int32_t MateBase = 10000;
+
+int64_t MoveOverhead = DefaultMoveOverhead;
+bool OwnBook = true;
+
+// Shared by the reader thread and the main thread.
+struct TInbox {
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    std::deque<std::string> Lines;
+    bool Ended = false;      // input has ended: "quit" is queued
+    bool Searching = false;  // the main thread runs a "go"
+    bool Threaded = false;   // the reader feeds the inbox (not so when fuzzing)
+    bool Closed = false;     // UCI mode is over: the reader's lines go nowhere
+};
+// Never destroyed: the reader may still hand over a line while the process exits.
+TInbox& Inbox = *new TInbox;
+
+// Output as it stands: option names and "Tarnwick" keep their capitals.
+void Send(std::string_view text) { SendResultLine(text); }
+void SendInfo(std::string_view text) { Send("info string " + std::string(text)); }
+
+std::vector<std::string> Words(std::string_view line) {
+    std::vector<std::string> words;
+    std::istringstream in{std::string(line)};
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
+    return s;
+}
+
+std::string FirstWord(std::string_view line) {
+    line = Trim(line);
+    return std::string(line.substr(0, line.find_first_of(" \t")));
+}
+
+// UCI always names the promotion piece.
+std::string UciMoveText(const TMoveEntry& move) {
+    std::string text = MoveToText(move);
+    if (move.Kind == MovePromotion || move.Kind == MoveCapturePromotion) {
+        static constexpr char Letters[] = "??nbrq?";
+        text += move.Promotion >= Knight && move.Promotion <= Queen ? Letters[move.Promotion] : 'q';
+    }
+    return text;
+}
+
+// Pawns of the root position, by square: the pv carries only squares, and a pawn that
+// reaches the last rank needs its letter (the table keeps no promotion piece: a queen).
+std::array<bool, 128> RootPawns{};
+
+void NoteRootPawns() {
+    for (int sq = 0; sq < 128; ++sq) RootPawns[sq] = !(sq & 0x88) && PieceKindAt(sq) == Pawn;
+}
+
+int SquareOf(std::string_view name) {
+    if (name.size() != 2 || name[0] < 'a' || name[0] > 'h' || name[1] < '1' || name[1] > '8')
+        return -1;
+    return (name[1] - '1') * 16 + (name[0] - 'a');
+}
+
+std::string UciPv(std::string_view pv) {
+    std::array<bool, 128> pawns = RootPawns;
+    std::string out;
+    std::istringstream in{std::string(pv)};
+    for (std::string word; in >> word;) {
+        if (word.size() != 4) break;  // "[rep]", "[hash]": the line ends there
+        const int from = SquareOf(std::string_view(word).substr(0, 2));
+        const int to = SquareOf(std::string_view(word).substr(2, 2));
+        if (from < 0 || to < 0) break;
+        const bool pawn = pawns[from];
+        pawns[from] = false;
+        pawns[to] = pawn;
+        if (pawn && (to < 8 || to >= 0x70)) {
+            word += 'q';
+            pawns[to] = false;
+        }
+        if (!out.empty()) out += ' ';
+        out += word;
+    }
+    return out;
+}
+
+// Mate scores count the depth left at the mated node, 10000 + depth: with the iteration's
+// depth that gives the plies to the mate (extensions make it approximate).
+std::string UciScore(int32_t score, int32_t depth) {
+    if (score > MateThreshold || score < -MateThreshold) {
+        const int32_t left = (score > 0 ? score : -score) - MateBase;
+        const int32_t plies = std::max(1, depth - left - 1);
+        const int32_t moves = score > 0 ? (plies + 1) / 2 : -std::max(1, plies / 2);
+        return "mate " + std::to_string(moves);
+    }
+    return "cp " + std::to_string(score);
+}
+
+class TUciListener final : public TSearchListener {
+   public:
+    void Thinking(const TThinkingLine& line) override {
+        const int64_t ms = std::max<int64_t>(line.ElapsedMillis, 0);
+        std::string text = "info depth " + std::to_string(line.Depth) + " score " +
+                           UciScore(line.Score, line.Depth) + Counts(line.Nodes, ms);
+        const std::string pv = UciPv(line.Pv);
+        if (!pv.empty()) text += " pv " + pv;
+        Send(text);
+    }
+    // The iteration cut short: only the totals are new.
+    void FinalLine(const TThinkingLine& line) override {
+        Send("info" + Counts(line.Nodes, std::max<int64_t>(line.ElapsedMillis, 0)));
+    }
+    void Resign() override {}  // GUIs adjudicate
+    void BestMove(const TMoveEntry&) override {}
+
+   private:
+    static std::string Counts(int64_t nodes, int64_t ms) {
+        const int64_t nps = ms > 0 ? nodes * 1000 / ms : nodes * 1000;
+        return " nodes " + std::to_string(nodes) + " nps " + std::to_string(nps) + " time " +
+               std::to_string(ms);
+    }
+};
+TUciListener Listener;
+
+void ClearCaches() {
+    ClearHashTable();
+    if (Eval) {
+        std::fill(std::begin(Eval->EvalCache), std::end(Eval->EvalCache), CacheEntry{});
+        std::fill(std::begin(Eval->PawnCache), std::end(Eval->PawnCache), CacheEntry{});
+    }
+}
+
+void SendId() {
+    Send("id name Tarnwick " + std::string(EngineVersion));
+    Send("id author The Tarnwick developers");
+    for (const TSetting& s : ListSettings()) {
+        switch (s.Kind) {
+            case SettingKind::Number: {
+                const int64_t low =
+                    std::max<int64_t>(s.Minimum, std::min<int64_t>(-100000, s.Number));
+                const int64_t high = std::max<int64_t>(100000, s.Number);
+                Send("option name " + s.Name + " type spin default " + std::to_string(s.Number) +
+                     " min " + std::to_string(low) + " max " + std::to_string(high));
+                break;
+            }
+            case SettingKind::Switch:
+                Send("option name " + s.Name + " type check default " +
+                     (s.Number ? "true" : "false"));
+                break;
+            case SettingKind::Text:
+                Send("option name " + s.Name + " type string default " +
+                     (s.Text.empty() ? "<empty>" : s.Text));
+                break;
+        }
+    }
+    Send("option name OwnBook type check default true");
+    Send("option name Clear Hash type button");
+    Send("option name Move Overhead type spin default " + std::to_string(DefaultMoveOverhead) +
+         " min 0 max " + std::to_string(MaxMoveOverhead));
+    Send("uciok");
+}
+
+// "setoption name N [value V]": the name may hold blanks, the value too (a file name).
+void SetOption(std::string_view line) {
+    line = Trim(line);
+    const size_t namePos = line.find(" name ");
+    if (namePos == std::string_view::npos) {
+        SendInfo("setoption needs a name");
+        return;
+    }
+    std::string_view rest = line.substr(namePos + 6);
+    std::string_view name = rest, value;
+    if (const size_t v = rest.find(" value "); v != std::string_view::npos) {
+        name = rest.substr(0, v);
+        value = Trim(rest.substr(v + 7));
+    } else if (rest.size() >= 6 && rest.substr(rest.size() - 6) == " value") {
+        name = rest.substr(0, rest.size() - 6);
+    }
+    name = Trim(name);
+    if (value == "<empty>") value = {};
+
+    if (name == "Clear Hash") {
+        ClearCaches();
+    } else if (name == "OwnBook") {
+        if (value == "true" || value == "false")
+            OwnBook = value == "true";
+        else
+            SendInfo("OwnBook takes true or false");
+    } else if (name == "Move Overhead") {
+        if (const auto ms = ParseIntegerIn<int64_t>(value, 0, MaxMoveOverhead))
+            MoveOverhead = *ms;
+        else
+            SendInfo("Move Overhead takes 0 to " + std::to_string(MaxMoveOverhead));
+    } else if (ApplySetting(name, value)) {
+        if (name.find("BOOK_NAME") != std::string_view::npos) LoadBooks();
+        ClearCaches();  // cached scores were made with the old weights
+    } else {
+        SendInfo("no option '" + std::string(name) + "' takes the value '" + std::string(value) +
+                 "'");
+    }
+}
+
+void RecordPosition() { KeyHistory[GamePly] = ComputeHashKey(); }
+
+// "position startpos|fen FEN [moves M...]". A bad FEN leaves the initial position; the moves
+// are played until the first one that is not legal.
+void SetPosition(const std::vector<std::string>& words) {
+    size_t i = 1;
+    bool fenOk = true;
+    if (i < words.size() && words[i] == "startpos") {
+        SetInitialPosition();
+        ++i;
+    } else if (i < words.size() && words[i] == "fen") {
+        std::string fen;
+        for (++i; i < words.size() && words[i] != "moves"; ++i)
+            fen += (fen.empty() ? "" : " ") + words[i];
+        std::string error;
+        fenOk = SetPositionFromFen(fen, &error);
+        if (!fenOk) {
+            SendInfo("bad fen '" + fen + "' (" + error + "): using the initial position");
+            SetInitialPosition();
+        }
+    } else {
+        SendInfo("position needs startpos or fen: using the initial position");
+        SetInitialPosition();
+        fenOk = false;
+    }
+    RecordPosition();
+    if (!fenOk) return;
+    if (i < words.size() && words[i] != "moves") {
+        SendInfo("position: expected 'moves', got '" + words[i] + "'");
+        return;
+    }
+    for (++i; i < words.size(); ++i) {
+        if (GamePly > MaxGamePly - SearchPlyReserve) ShiftHistory(GamePly - KeptPlies);
+        const std::optional<TMoveEntry> move =
+            words[i].size() <= 5 ? FindLegalMove(words[i]) : std::nullopt;
+        if (!move || (words[i].size() == 5 && UciMoveText(*move) != words[i])) {
+            SendInfo("illegal move '" + words[i] + "': the position stops before it");
+            return;
+        }
+        MakeMove(*move);
+        RecordPosition();
+    }
+}
+
+// Main thread: waits until "stop" or "quit" has stopped the search (go infinite).
+void WaitForStop() {
+    if (!Inbox.Threaded) return;
+    std::unique_lock<std::mutex> lock(Inbox.Mutex);
+    Inbox.Changed.wait(lock, [] { return SearchStopRequested.load() || Inbox.Ended; });
+}
+
+void Go(const std::vector<std::string>& words) {
+    TUciClock clock;
+    int64_t wtime = -1, btime = -1, winc = 0, binc = 0, nodes = 0;
+    int32_t depth = 0;
+    bool infinite = false;
+    for (size_t i = 1; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        if (w == "infinite" || w == "ponder") {
+            infinite = true;
+            continue;
+        }
+        if (w == "searchmoves") {
+            SendInfo("searchmoves is not supported: searching all moves");
+            while (i + 1 < words.size() && words[i + 1].size() >= 4 && words[i + 1].size() <= 5 &&
+                   words[i + 1][1] >= '1' && words[i + 1][1] <= '8')
+                ++i;
+            continue;
+        }
+        const int64_t n =
+            i + 1 < words.size() ? ParseInteger<int64_t>(words[i + 1]).value_or(-1) : -1;
+        int64_t* target = w == "wtime"       ? &wtime
+                          : w == "btime"     ? &btime
+                          : w == "winc"      ? &winc
+                          : w == "binc"      ? &binc
+                          : w == "movestogo" ? &clock.MovesToGo
+                          : w == "movetime"  ? &clock.MoveTime
+                          : w == "nodes"     ? &nodes
+                                             : nullptr;
+        // Every value is a count or milliseconds: none is negative.
+        if (w == "depth" && n >= 0) {
+            depth = static_cast<int32_t>(std::clamp<int64_t>(n, 1, MaxSearchDepth));
+            ++i;
+        } else if (target && n >= 0) {
+            *target = n;
+            ++i;
+        } else {
+            SendInfo("go: ignored '" + w + "'");
+        }
+    }
+    const bool white = Pos.SideToMove == White;
+    clock.Time = white ? wtime : btime;
+    clock.Increment = std::max<int64_t>(white ? winc : binc, 0);
+    const TUciBudget budget = UciBudget(clock, MoveOverhead);
+
+    if (GamePly > MaxGamePly - SearchPlyReserve) ShiftHistory(GamePly - KeptPlies);
+    const TMoveList legal = LegalMoves();
+    if (legal.Count == 0) {
+        if (infinite) WaitForStop();
+        Send("bestmove 0000");
+        return;
+    }
+
+    SetSideWeights(Personality);
+    std::optional<TMoveEntry> chosen;
+    const bool playing = !infinite && depth == 0 && nodes == 0;
+    if (OwnBook && playing) chosen = ChooseBookMove();
+    if (chosen && legal.Find(*chosen)) {
+        RootBest = *chosen;  // the next search tries it first
+        if (infinite) WaitForStop();
+    } else {
+        const int32_t maxDepth = std::min(depth > 0 ? depth : MaxSearchDepth, UciDepthCap);
+        Search->Time.SetFixedDepth(maxDepth);  // the whole-second clock stays out of the way
+        Search->HardLimitMillis = budget.HardMillis;
+        Search->SoftLimitMillis = budget.SoftMillis;
+        Search->NodeLimit = std::max<int64_t>(nodes, 0);
+        NoteRootPawns();
+        ::Think(maxDepth);
+        Search->HardLimitMillis = Search->SoftLimitMillis = Search->NodeLimit = 0;
+        if (infinite) WaitForStop();
+    }
+    const TMoveEntry* move = legal.Find(RootBest);
+    Send("bestmove " + UciMoveText(move ? *move : legal[0]));
+}
+
+}  // namespace
+
+TUciBudget UciBudget(const TUciClock& clock, int64_t overheadMs) {
+    TUciBudget budget;
+    if (clock.MoveTime >= 0) {
+        budget.HardMillis = budget.SoftMillis = std::max<int64_t>(clock.MoveTime - overheadMs, 1);
+        return budget;
+    }
+    if (clock.Time < 0) return budget;  // no clock: depth, nodes or "stop" decide
+    const int64_t available = std::max<int64_t>(clock.Time - overheadMs, 1);
+    const int64_t movesToGo = clock.MovesToGo > 0 ? std::min<int64_t>(clock.MovesToGo, 40) : 30;
+    // Never more than a share of what is left, so that the moves after this one keep time.
+    const int64_t cap = movesToGo <= 2 ? available * 7 / 10 : available * 2 / 5;
+    const int64_t optimum = std::min(available / movesToGo + clock.Increment * 3 / 4, cap);
+    budget.HardMillis = std::max<int64_t>(std::min(optimum * 3, cap), 1);
+    budget.SoftMillis = std::max<int64_t>(optimum * 6 / 10, 1);
+    return budget;
+}
+
+bool IsUciLine(std::string_view line) { return Trim(line) == "uci"; }
+
+bool HandleUciLine(std::string_view line) {
+    const std::vector<std::string> words = Words(line);
+    if (words.empty()) return true;
+    const std::string& command = words[0];
+    if (command == "uci") {
+        SendId();
+    } else if (command == "isready") {
+        Send("readyok");
+    } else if (command == "ucinewgame") {
+        StartNewGame();
+        ClearCaches();
+        ClearSearchTables();
+        RecordPosition();
+    } else if (command == "position") {
+        SetPosition(words);
+    } else if (command == "go") {
+        Go(words);
+    } else if (command == "setoption") {
+        SetOption(line);
+    } else if (command == "quit") {
+        return false;
+    } else if (command == "stop" || command == "ponderhit" || command == "debug" ||
+               command == "register") {
+        // "stop" acted when it was read; the others ask nothing of this engine.
+    } else {
+        SendInfo("unknown command '" + command + "'");
+    }
+    return true;
+}
+
+void ReceiveUciLine(std::string* line) {
+    std::lock_guard<std::mutex> lock(Inbox.Mutex);
+    if (Inbox.Closed) return;
+    if (!line) {
+        Inbox.Ended = true;
+        Inbox.Lines.push_back("quit");
+        SearchStopRequested = true;
+    } else {
+        const std::string word = FirstWord(*line);
+        if (Inbox.Searching) {
+            if (word == "isready") {
+                Send("readyok");
+                return;
+            }
+            if (word == "stop" || word == "quit") SearchStopRequested = true;
+        }
+        Inbox.Lines.push_back(std::move(*line));
+    }
+    Inbox.Changed.notify_all();
+}
+
+void RunUci(const std::optional<std::string>& firstLine) {
+    Search->Listener = &Listener;
+    Inbox.Threaded = true;
+    bool running = !firstLine || HandleUciLine(*firstLine);
+    while (running) {
+        std::string line;
+        {
+            std::unique_lock<std::mutex> lock(Inbox.Mutex);
+            Inbox.Changed.wait(lock, [] { return !Inbox.Lines.empty(); });
+            line = std::move(Inbox.Lines.front());
+            Inbox.Lines.pop_front();
+            if (FirstWord(line) == "go") {
+                // A "stop" or "quit" read before this search began belongs to it.
+                bool stop = false;
+                for (const std::string& later : Inbox.Lines) {
+                    const std::string w = FirstWord(later);
+                    stop = stop || w == "stop" || w == "quit";
+                }
+                SearchStopRequested = stop;
+                Inbox.Searching = true;
+            }
+        }
+        running = HandleUciLine(Trim(line));
+        std::lock_guard<std::mutex> lock(Inbox.Mutex);
+        Inbox.Searching = false;
+    }
+    std::lock_guard<std::mutex> lock(Inbox.Mutex);
+    Inbox.Closed = true;
+}
