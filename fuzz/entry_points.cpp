@@ -61,20 +61,28 @@ void StartEngineOnce() {
     SetInitialPosition();
 }
 
-// A file of this process's own in the temporary folder, rewritten for every input.
-const std::string& ScratchFile() {
-    static const std::string path =
-        (std::filesystem::temp_directory_path() / ("tarnwick-fuzz-" + std::to_string(getpid())))
-            .string();
-    return path;
-}
+// The input as a file of this process's own in the temporary folder, removed again when
+// the entry point returns: a fuzzing run or a test leaves nothing behind.
+class ScratchFile {
+   public:
+    ScratchFile(const uint8_t* data, size_t size)
+        : path_((std::filesystem::temp_directory_path() /
+                 ("tarnwick-fuzz-" + std::to_string(getpid())))
+                    .string()) {
+        std::FILE* file = std::fopen(path_.c_str(), "wb");
+        FUZZ_CHECK(file != nullptr);
+        if (size > 0) FUZZ_CHECK(std::fwrite(data, 1, size, file) == size);
+        std::fclose(file);
+    }
+    ~ScratchFile() { std::remove(path_.c_str()); }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
 
-void WriteScratch(const uint8_t* data, size_t size) {
-    std::FILE* file = std::fopen(ScratchFile().c_str(), "wb");
-    FUZZ_CHECK(file != nullptr);
-    if (size > 0) FUZZ_CHECK(std::fwrite(data, 1, size, file) == size);
-    std::fclose(file);
-}
+    const std::string& Path() const { return path_; }
+
+   private:
+    std::string path_;
+};
 
 bool SideNotToMoveInCheck() {
     TMoveList captures;
@@ -184,8 +192,8 @@ void FuzzFen(const uint8_t* data, size_t size) {
 
 void FuzzKeyFile(const uint8_t* data, size_t size) {
     StartEngineOnce();
-    WriteScratch(data, size);
-    LoadKeyTable(ScratchFile().c_str());
+    const ScratchFile scratch(data, size);
+    LoadKeyTable(scratch.Path().c_str());
     // Keys of a foreign file may be anything, negative included: every table slot they pick
     // must still lie inside the table, in the caches and the transposition table alike.
     NewGame();
@@ -205,8 +213,8 @@ void FuzzConfig(const uint8_t* data, size_t size) {
     RestoreDefaultSettings();
     const std::string mainBook = Book->MAIN_BOOK_NAME, guideBook = Book->GUIDE_BOOK_NAME;
 
-    WriteScratch(data, size);
-    ReadConfigFile(ScratchFile().c_str());
+    const ScratchFile scratch(data, size);
+    ReadConfigFile(scratch.Path().c_str());
 
     // Whatever the file set, evaluation and search must stay defined.
     NewGame();
@@ -222,8 +230,8 @@ void FuzzConfig(const uint8_t* data, size_t size) {
 
 void FuzzBook(const uint8_t* data, size_t size) {
     StartEngineOnce();
-    WriteScratch(data, size);
-    Book->MAIN_BOOK_NAME = Book->GUIDE_BOOK_NAME = ScratchFile();
+    const ScratchFile scratch(data, size);
+    Book->MAIN_BOOK_NAME = Book->GUIDE_BOOK_NAME = scratch.Path();
     LoadBooks();
     NewGame();
     // Follow the book as far as it leads: every move it gives must be legal.
@@ -241,8 +249,8 @@ void FuzzBook(const uint8_t* data, size_t size) {
 
 void FuzzPgn(const uint8_t* data, size_t size) {
     StartEngineOnce();
-    WriteScratch(data, size);
-    std::FILE* file = std::fopen(ScratchFile().c_str(), "rb");
+    const ScratchFile scratch(data, size);
+    std::FILE* file = std::fopen(scratch.Path().c_str(), "rb");
     FUZZ_CHECK(file != nullptr);
     PgnReader reader(file);
     PgnGame game;

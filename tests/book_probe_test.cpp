@@ -20,6 +20,7 @@
 #include "position/makemove.h"
 #include "position/notation.h"
 #include "search/search.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -68,9 +69,6 @@ void PlayMoves(std::initializer_list<const char*> moves) {
 class BookTest : public ::testing::Test {
    protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tarnwick-book-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
         InitTables();
         SetInitialPosition();
         FreeBook();
@@ -82,9 +80,8 @@ class BookTest : public ::testing::Test {
     void TearDown() override {
         FreeBook();
         SearchedMoveCount = 0;
-        std::filesystem::remove_all(dir_);
     }
-    std::string Path(const char* name) const { return dir_ + "/" + name; }
+    std::string Path(const char* name) const { return dir_.Name(name); }
 
     // Loads the books and asks the book; "" when it gives no move.
     std::string BookChoice() {
@@ -92,7 +89,7 @@ class BookTest : public ::testing::Test {
         return move ? MoveToText(*move) : "";
     }
 
-    std::string dir_;
+    engine_test::TempDir dir_;
 };
 
 TEST_F(BookTest, BookKeyFollowsTheWrittenRules) {

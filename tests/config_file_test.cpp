@@ -14,6 +14,7 @@
 #include "host/config.h"
 #include "host/engine.h"
 #include "search/search.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -231,9 +232,8 @@ TEST_F(ConfigTest, BracketText) {
 }
 
 TEST_F(ConfigTest, ReadsAWholeFile) {
-    char pattern[] = "/tmp/tarnwick-config-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern, file = dir + "/tarnwick.ini";
+    const engine_test::TempDir dir;
+    const std::string file = dir.Name("tarnwick.ini");
     {
         std::FILE* f = std::fopen(file.c_str(), "wb");
         ASSERT_NE(f, nullptr);
@@ -264,9 +264,8 @@ TEST_F(ConfigTest, ReadsAWholeFile) {
 
     // A missing file changes nothing.
     const std::map<std::string, int64_t> before = Snapshot();
-    ReadConfigFile((dir + "/missing.ini").c_str());
+    ReadConfigFile(dir.Name("missing.ini").c_str());
     EXPECT_EQ(Snapshot(), before);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

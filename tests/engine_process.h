@@ -29,40 +29,12 @@
 #include "position/makemove.h"
 #include "position/movegen.h"
 #include "position/notation.h"
+#include "temp_dir.h"
 
 namespace engine_test {
 
 // Generous: a search under the sanitizers is many times slower than in release.
 constexpr int DefaultTimeoutMs = 120'000;
-
-// A fresh directory under the system's temporary folder, removed with its contents.
-class TempDir {
-   public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarnwick-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const std::filesystem::path& Path() const { return path_; }
-    std::string File(const std::string& name) const { return ReadWhole(path_ / name); }
-
-    static std::string ReadWhole(const std::filesystem::path& file) {
-        std::ifstream in(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
-   private:
-    std::filesystem::path path_;
-};
 
 class EngineProcess {
    public:

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "temp_dir.h"
+
 namespace {
 
 struct ToolRun {
@@ -15,13 +17,10 @@ struct ToolRun {
 
 // Runs the binary in a fresh directory, so that no tarnwick.ini or rand.dat is read.
 ToolRun RunEval(const std::string& args, bool stderrOnly = false) {
-    static const std::string dir = [] {
-        char tmpl[] = "/tmp/tarnwick_eval_XXXXXX";
-        const char* d = mkdtemp(tmpl);
-        return std::string(d ? d : "/tmp");
-    }();
+    const engine_test::TempDir dir;
     const std::string redirect = stderrOnly ? " 2>&1 >/dev/null" : " 2>/dev/null";
-    const std::string cmd = "cd '" + dir + "' && '" TARNWICK_BINARY "' eval " + args + redirect;
+    const std::string cmd =
+        "cd '" + dir.Path().string() + "' && '" TARNWICK_BINARY "' eval " + args + redirect;
     ToolRun r{-1, ""};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

@@ -13,17 +13,8 @@
 #include "position/fen.h"
 #include "position/keys.h"
 
-// The evaluation object, created once with a fixed key table.
-inline TEval& EvalObject() {
-    static const bool ready = [] {
-        SeedRandom(7);
-        MakeKeyTable();
-        CreateEval();
-        return true;
-    }();
-    (void)ready;
-    return *Eval;
-}
+// The evaluation object, as the test program's reset makes it before every test.
+inline TEval& EvalObject() { return *Eval; }
 
 // The position of `fen` with its pawn files counted and the accumulators cleared, as
 // Evaluate has them before the terms run.

@@ -140,9 +140,10 @@ TEST(ProtocolGame, DepthThreeGameWithLegalMovesAndWellFormedThinking) {
 }
 
 TEST(ProtocolGame, TimedGamesSearchPastTheFirstIterations) {
-    // "st 1" gives each move one second, "level 40 5 0" a share of five minutes; in both the
-    // search deepens beyond the three iterations that always complete.
-    for (const char* control : {"st 1", "level 40 5 0"}) {
+    // "st 1" gives each move one second, "level 40 1:30 0" a share of 90 seconds (two
+    // seconds a move); in both the search deepens beyond the three iterations that always
+    // complete.
+    for (const char* control : {"st 1", "level 40 1:30 0"}) {
         TempDir dir;
         EngineProcess engine(dir.Path());
         Replica board;

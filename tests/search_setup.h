@@ -1,4 +1,5 @@
-// search_setup.h: a fresh search state on a FEN position, as a new engine process has it.
+// search_setup.h: a fresh search state on a FEN position, as a new engine process has it
+// (the test program resets the engine before every test; this adds the search limits).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,14 +17,6 @@
 #include "search/ttable.h"
 
 inline void SetUpSearch(const char* fen) {
-    static const bool created = [] {
-        CreateEval();
-        CreateSearch();
-        SeedRandom(12345);
-        MakeKeyTable();
-        return true;
-    }();
-    (void)created;
     *Search = TSearch{};
     InitTables();
     ClearHashTable();

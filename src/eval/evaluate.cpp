@@ -1,5 +1,6 @@
 // evaluate.cpp: the static score of the position, term by term in a fixed order, behind
 // the whole-evaluation cache.
+#include <array>
 #include <cstring>
 
 #include "eval/terms.h"
@@ -68,12 +69,21 @@ int64_t ScaleAttack(int64_t sum, int32_t attackers) {
 
 namespace {
 
-int64_t PieceTerms(int number, int colour) {
-    const PieceEntry& p = Piece(number);
+// The squares on which PawnPatterns can score, as White sees them; a pawn anywhere else
+// scores nothing there and is not looked at.
+constexpr auto PawnPatternSquares = [] {
+    using namespace EvalSquares;
+    std::array<bool, 128> squares{};
+    for (int s : {C2, D2, E2, C5, C3, F3, G3, B3}) squares[s] = true;
+    return squares;
+}();
+
+int64_t PieceTerms(const PieceEntry& p, int colour, EvalTrace* trace) {
     if (p.Square == NoSquare) return 0;
     int64_t v = 0;
     switch (p.Kind) {
         case Pawn:
+            if (!PawnPatternSquares[AsWhite(colour, p.Square)]) return 0;
             v = PawnPatterns(p.Square, colour);
             break;
         case Knight:
@@ -91,7 +101,7 @@ int64_t PieceTerms(int number, int colour) {
         default:
             return 0;
     }
-    if (ActiveTrace) ActiveTrace->Pieces[colour][p.Kind] += v;
+    if (trace) trace->Pieces[colour][p.Kind] += v;
     return v;
 }
 
@@ -100,7 +110,7 @@ int32_t Compute(bool useEvalCache, bool usePawnCache) {
     EvalTrace* trace = ActiveTrace;
 
     // The whole-evaluation cache.
-    const int32_t key = ComputeHashKey();
+    const int32_t key = Pos.HashKey;
     CacheEntry& slot = e.EvalCache[HashIndex(key)];
     if (useEvalCache && slot.Key == key) return slot.Score;
 
@@ -116,8 +126,8 @@ int32_t Compute(bool useEvalCache, bool usePawnCache) {
     s += whiteToMove ? e.TEMPO : -int64_t{e.TEMPO};
 
     // Pieces by number; kings are scored below.
-    for (int n = 2; n <= 16; ++n) s += PieceTerms(n, White);
-    for (int n = -16; n <= -2; ++n) s -= PieceTerms(n, Black);
+    for (int n = 2; n <= 16; ++n) s += PieceTerms(Piece(n), White, trace);
+    for (int n = -16; n <= -2; ++n) s -= PieceTerms(Piece(n), Black, trace);
 
     // Attack and mobility, scaled by the side weights.
     const int64_t whiteAttack =

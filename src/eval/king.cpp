@@ -86,57 +86,58 @@ int64_t AttackPatterns() {
     const int wk = WhiteKingSquare(), bk = BlackKingSquare();
     const bool whiteToMove = Pos.SideToMove == White;
     int64_t r = 0;
+    // Every pattern needs a king on one square: that test comes first.
     // Knight and queen against the castled king.
-    if (Has(White, Knight, G5) && Has(White, Queen, H5) && bk == G8 && IsEmpty(H7) && IsEmpty(H6))
+    if (bk == G8 && Has(White, Knight, G5) && Has(White, Queen, H5) && IsEmpty(H7) && IsEmpty(H6))
         r += 200;
-    if (Has(White, Knight, B5) && Has(White, Queen, A5) && bk == B8 && IsEmpty(A7) && IsEmpty(A6))
+    if (bk == B8 && Has(White, Knight, B5) && Has(White, Queen, A5) && IsEmpty(A7) && IsEmpty(A6))
         r += 200;
-    if (Has(Black, Knight, G4) && Has(Black, Queen, H4) && wk == G1 && IsEmpty(H2) && IsEmpty(H3))
+    if (wk == G1 && Has(Black, Knight, G4) && Has(Black, Queen, H4) && IsEmpty(H2) && IsEmpty(H3))
         r -= 200;
-    if (Has(Black, Knight, B4) && Has(Black, Queen, A4) && wk == B1 && IsEmpty(A2) && IsEmpty(A3))
+    if (wk == B1 && Has(Black, Knight, B4) && Has(Black, Queen, A4) && IsEmpty(A2) && IsEmpty(A3))
         r -= 200;
     // Queen and bishop against a king without its pawn cover.
-    if (Has(White, Queen, H6) && bk == G8 && NoPawnsOn(Black, 6) && NoPawnsOn(Black, 7) &&
+    if (bk == G8 && Has(White, Queen, H6) && NoPawnsOn(Black, 6) && NoPawnsOn(Black, 7) &&
         Has(White, Bishop, D3) && IsEmpty(E4) && IsEmpty(F5) && Has(Black, Pawn, F7))
         r += 120;
-    if (Has(White, Queen, A6) && bk == B8 && NoPawnsOn(Black, 0) && NoPawnsOn(Black, 1) &&
+    if (bk == B8 && Has(White, Queen, A6) && NoPawnsOn(Black, 0) && NoPawnsOn(Black, 1) &&
         Has(White, Bishop, E3) && IsEmpty(D4) && IsEmpty(C5) && Has(Black, Pawn, C7))
         r += 120;
-    if (Has(Black, Queen, H3) && wk == G1 && NoPawnsOn(White, 6) && NoPawnsOn(White, 7) &&
+    if (wk == G1 && Has(Black, Queen, H3) && NoPawnsOn(White, 6) && NoPawnsOn(White, 7) &&
         Has(Black, Bishop, D6) && IsEmpty(E5) && IsEmpty(F4) && Has(White, Pawn, F2))
         r -= 120;
-    if (Has(Black, Queen, A3) && wk == B1 && NoPawnsOn(White, 0) && NoPawnsOn(White, 1) &&
+    if (wk == B1 && Has(Black, Queen, A3) && NoPawnsOn(White, 0) && NoPawnsOn(White, 1) &&
         Has(Black, Bishop, E6) && IsEmpty(D5) && IsEmpty(C4) && Has(White, Pawn, C2))
         r -= 120;
     // Pawn storm with a rook behind it on the open rook file; the original queen lives.
-    if (Has(Black, Pawn, G4) && NoPawnsAtAllOn(7) && Has(Black, Rook, H8) && wk == G1 &&
+    if (wk == G1 && Has(Black, Pawn, G4) && NoPawnsAtAllOn(7) && Has(Black, Rook, H8) &&
         PieceOnBoard(-2))
         r -= 75;
-    if (Has(Black, Pawn, B4) && NoPawnsAtAllOn(0) && Has(Black, Rook, A8) && wk == B1 &&
+    if (wk == B1 && Has(Black, Pawn, B4) && NoPawnsAtAllOn(0) && Has(Black, Rook, A8) &&
         PieceOnBoard(-2))
         r -= 75;
-    if (Has(White, Pawn, G5) && NoPawnsAtAllOn(7) && Has(White, Rook, H1) && bk == G8 &&
+    if (bk == G8 && Has(White, Pawn, G5) && NoPawnsAtAllOn(7) && Has(White, Rook, H1) &&
         PieceOnBoard(2))
         r += 75;
-    if (Has(White, Pawn, B5) && NoPawnsAtAllOn(0) && Has(White, Rook, A1) && bk == B8 &&
+    if (bk == B8 && Has(White, Pawn, B5) && NoPawnsAtAllOn(0) && Has(White, Rook, A1) &&
         PieceOnBoard(2))
         r += 75;
     // A king in the corner behind an enemy pawn; all four count for White.
-    if (Has(Black, Pawn, H2) && wk == H1) r += 120;
-    if (Has(Black, Pawn, A2) && wk == A1) r += 120;
-    if (Has(White, Pawn, H7) && bk == H8) r += 120;
-    if (Has(White, Pawn, A7) && bk == A8) r += 120;
+    if (wk == H1 && Has(Black, Pawn, H2)) r += 120;
+    if (wk == A1 && Has(Black, Pawn, A2)) r += 120;
+    if (bk == H8 && Has(White, Pawn, H7)) r += 120;
+    if (bk == A8 && Has(White, Pawn, A7)) r += 120;
     // Queen mating on the fianchetto square unless the defender covers it.
-    if (Has(White, Queen, H6) && bk == G8 && PawnOrBishop(White, F6) &&
+    if (bk == G8 && Has(White, Queen, H6) && PawnOrBishop(White, F6) &&
         !SquareAttacked(Black, G7, false))
         r += whiteToMove ? 1200 : 400;
-    if (Has(White, Queen, A6) && bk == B8 && PawnOrBishop(White, C6) &&
+    if (bk == B8 && Has(White, Queen, A6) && PawnOrBishop(White, C6) &&
         !SquareAttacked(Black, B7, false))
         r += whiteToMove ? 1200 : 200;
-    if (Has(Black, Queen, H3) && wk == G1 && PawnOrBishop(Black, F3) &&
+    if (wk == G1 && Has(Black, Queen, H3) && PawnOrBishop(Black, F3) &&
         !SquareAttacked(White, G2, false))
         r -= whiteToMove ? 200 : 1200;
-    if (Has(Black, Queen, A3) && wk == B1 && PawnOrBishop(Black, C3) &&
+    if (wk == B1 && Has(Black, Queen, A3) && PawnOrBishop(Black, C3) &&
         !SquareAttacked(White, B2, false))
         r -= whiteToMove ? 200 : 1200;
     return r;

@@ -154,7 +154,7 @@ int64_t EvaluatePawns(bool useCache) {
     EvalTrace* trace = ActiveTrace;
 
     // The pawn cache.
-    const int32_t key = ComputePawnKey();
+    const int32_t key = Pos.PawnKey;
     CacheEntry& slot = e.PawnCache[HashIndex(key)];
     if (useCache && slot.Key == key) return slot.Score;
     if (trace) trace->PawnsComputed = true;

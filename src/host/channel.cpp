@@ -5,12 +5,13 @@
 #include <cstdio>
 #include <mutex>
 
+#include "host/platform.h"
 #include "position/board.h"
 #include "position/notation.h"
 
 namespace {
 
-constexpr const char* LogFileName = "WBLog.log";
+constexpr int LogFileCopies = 9;  // WBLog.log, then WBLog.2.log ... for further engines
 
 std::mutex OutputMutex;
 std::FILE* Log = nullptr;  // null when the log could not be created
@@ -82,7 +83,14 @@ void WriteDiagnostic(std::string_view text) {
 
 void OpenLog() {
     std::lock_guard<std::mutex> lock(OutputMutex);
-    if (!Log) Log = std::fopen(LogFileName, "wb");  // binary: entries end in CR LF exactly
+    // Binary: entries end in CR LF exactly. Another engine in the same folder holds
+    // WBLog.log: this one writes the next free WBLog.N.log instead of garbling it.
+    for (int n = 1; !Log && n <= LogFileCopies; ++n) {
+        const std::string name = n == 1 ? "WBLog.log" : "WBLog." + std::to_string(n) + ".log";
+        bool locked = false;
+        Log = OpenExclusiveLog(name.c_str(), locked);
+        if (!locked) break;
+    }
 }
 
 void CloseLog() {

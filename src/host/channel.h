@@ -21,8 +21,9 @@ void SendResultLine(std::string_view text);
 // with CR LF), neither logged nor lower-cased.
 void WriteDiagnostic(std::string_view text);
 
-// The log WBLog.log in the working directory: truncated when opened. Without it the engine
-// plays on unlogged.
+// The log WBLog.log in the working directory: truncated when opened, and locked while open.
+// When another engine holds it, the log is WBLog.2.log (and so on, up to WBLog.9.log).
+// Without a log the engine plays on unlogged.
 void OpenLog();
 void CloseLog();
 void LogReceived(std::string_view line);  // "RECEIVING " + line

@@ -10,6 +10,8 @@
 #include "host/level.h"
 #include "host/setup.h"
 #include "position/board.h"
+#include "position/fen.h"
+#include "position/keys.h"
 #include "position/makemove.h"
 #include "position/movegen.h"
 #include "position/notation.h"
@@ -19,19 +21,121 @@ namespace {
 
 constexpr int SpeedTestRuns = 10'000'000;
 
+bool ForceMode = false;  // "force": moves are played and not answered, until "go" or "new"
+
+// xboard's edit mode: a board of FEN letters ('.' empty), rank 8 first, and the colour that
+// piece lines place.
+struct TEditBoard {
+    bool Active = false;
+    bool White = true;
+    char Squares[8][8] = {};  // [rank from 8][file from a]
+};
+TEditBoard Edit;
+
 bool Contains(std::string_view line, std::string_view keyword) {
     return line.find(keyword) != std::string_view::npos;
+}
+
+void EnterEditMode() {
+    Edit.Active = true;
+    Edit.White = true;
+    // The current position, from its FEN placement: xboard may edit it without "#".
+    for (auto& rank : Edit.Squares)
+        for (char& c : rank) c = '.';
+    const std::string fen = PositionToFen();
+    int rank = 0, file = 0;
+    for (char c : fen) {
+        if (c == ' ') break;
+        if (c == '/') {
+            ++rank, file = 0;
+        } else if (c >= '1' && c <= '8') {
+            for (int n = c - '0'; n > 0 && file < 8; --n) Edit.Squares[rank][file++] = '.';
+        } else if (rank < 8 && file < 8) {
+            Edit.Squares[rank][file++] = c;
+        }
+    }
+}
+
+// The edited board as FEN: castling where king and rook stand on their home squares, no
+// en-passant square, the side to move as before "edit".
+std::string EditedFen() {
+    std::string fen;
+    for (int rank = 0; rank < 8; ++rank) {
+        int empty = 0;
+        for (char c : Edit.Squares[rank]) {
+            if (c == '.') {
+                ++empty;
+                continue;
+            }
+            if (empty) fen += char('0' + empty);
+            empty = 0;
+            fen += c;
+        }
+        if (empty) fen += char('0' + empty);
+        if (rank < 7) fen += '/';
+    }
+    fen += Pos.SideToMove == White ? " w " : " b ";
+    const auto at = [](int rank, char file) { return Edit.Squares[8 - rank][file - 'a']; };
+    std::string castling;
+    if (at(1, 'e') == 'K' && at(1, 'h') == 'R') castling += 'K';
+    if (at(1, 'e') == 'K' && at(1, 'a') == 'R') castling += 'Q';
+    if (at(8, 'e') == 'k' && at(8, 'h') == 'r') castling += 'k';
+    if (at(8, 'e') == 'k' && at(8, 'a') == 'r') castling += 'q';
+    fen += castling.empty() ? "-" : castling;
+    fen += " - 0 1";
+    return fen;
+}
+
+void LeaveEditMode() {
+    Edit.Active = false;
+    std::string error;
+    if (!SetPositionFromFen(EditedFen(), &error)) {
+        SendResultLine("Error (illegal position): " + error);  // as xboard spells it
+        return;                                                // the old position stays
+    }
+    KeyHistory[GamePly] = ComputeHashKey();
+}
+
+// One line in edit mode: never a command or a move.
+void EditLine(std::string_view line) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+    if (line == ".") {
+        LeaveEditMode();
+    } else if (line == "#") {
+        for (auto& rank : Edit.Squares)
+            for (char& c : rank) c = '.';
+    } else if (line == "c") {
+        Edit.White = !Edit.White;
+    } else if (line.size() == 3 && line[1] >= 'a' && line[1] <= 'h' && line[2] >= '1' &&
+               line[2] <= '8') {
+        const char piece = line[0];
+        char& square = Edit.Squares['8' - line[2]][line[1] - 'a'];
+        if (piece == 'x' || piece == 'X') {
+            square = '.';
+        } else if (std::string_view("PNBRQKpnbrqk").find(piece) != std::string_view::npos) {
+            const char upper = char(piece & ~0x20);
+            square = Edit.White ? upper : char(upper | 0x20);
+        }
+    }
 }
 
 }  // namespace
 
 void DispatchLine(std::string_view line) {
+    if (Edit.Active) {
+        EditLine(line);
+        return;
+    }
     // Every test is made, in this order; several may fire on one line.
-    if (Contains(line, "go") && GamePly != 2) {
+    if (Contains(line, "go") && (ForceMode || GamePly != 2)) {
+        ForceMode = false;
         StopFlag = false;
         EngineMove();
     }
-    if (Contains(line, "new")) StartNewGame();
+    if (Contains(line, "new")) {
+        ForceMode = false;
+        StartNewGame();
+    }
     if (Contains(line, "level ")) ParseLevel(line);
     if (Contains(line, "list")) ListMoves();
     if (Contains(line, "sd ")) {
@@ -46,9 +150,14 @@ void DispatchLine(std::string_view line) {
     if (Contains(line, "stop")) StopFlag = true;
     if (Contains(line, "undo")) UndoLastMove();
     if (Contains(line, "quit")) QuitRequested = true;
+    if (Contains(line, "force")) ForceMode = true;
+    if (Contains(line, "edit")) {
+        EnterEditMode();
+        return;  // not a move
+    }
 
     // Every line of four characters or more, commands included, is tried as a move.
-    if (line.size() >= 4 && OpponentMove(line) && !StopFlag) EngineMove();
+    if (line.size() >= 4 && OpponentMove(line) && !StopFlag && !ForceMode) EngineMove();
 }
 
 std::string FirstNumber(std::string_view text) {
@@ -78,7 +187,7 @@ void SpeedTest() {
     control.StartClock();
     TMoveList moves;
     for (int i = 0; i < SpeedTestRuns; ++i) GenerateMoves(moves);
-    control.ReadClock();
+    control.StopClock();
     const int64_t seconds = control.ElapsedMillis() / 1000;
     WriteDiagnostic(
         FormatMinutesSeconds(static_cast<int32_t>(std::min<int64_t>(seconds, INT32_MAX))) + "\r\n");

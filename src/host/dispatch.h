@@ -1,4 +1,4 @@
-// dispatch.h: the command dispatcher: ten case-sensitive keywords, then the move attempt.
+// dispatch.h: the command dispatcher: case-sensitive keywords, then the move attempt.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +7,8 @@
 #include <string_view>
 
 // Runs every command whose keyword occurs in the line, in fixed order, then tries the line
-// as the opponent's move. Unknown commands and non-moves are ignored without reply.
+// as the opponent's move. Unknown commands and non-moves are ignored without reply. In edit
+// mode ("edit" to ".") a line only edits the board.
 void DispatchLine(std::string_view line);
 
 // The number token of a command or configuration line: the first run of digits and minus

@@ -2,11 +2,14 @@
 // line at a time, and shutdown.
 #include "host/engine.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "book/book.h"
 #include "common/random.h"
+#include "eval/terms.h"
 #include "host/channel.h"
 #include "host/config.h"
 #include "host/dispatch.h"
@@ -16,7 +19,9 @@
 #include "host/xboard_listener.h"
 #include "position/board.h"
 #include "position/keys.h"
+#include "position/movegen.h"
 #include "search/search.h"
+#include "search/ttable.h"
 
 bool StopFlag = false;
 bool QuitRequested = false;
@@ -59,4 +64,36 @@ int RunEngine() {
     CloseLog();
     std::fflush(stdout);
     return 0;
+}
+
+void ResetEngineState(uint64_t keySeed) {
+    // The objects made anew: their settings, caches and accumulators at the defaults.
+    FreeEval();
+    FreeBook();
+    FreeSearch();
+    CreateEval();
+    CreateBook();
+    CreateSearch();
+    Personality = PersonalityWeights{};
+    std::fill(std::begin(SideWeights), std::end(SideWeights), 100);
+    ActiveTrace = nullptr;
+
+    // The search's results as the program starts with them (CreateSearch made the time
+    // control anew; no listener: a test that wants the lines sets its own).
+    TimeExpired = false;
+    NodeCount = 0;
+    ResetResignCount();
+    ClearHashTable();
+    ClearSearchTables();  // also the best move, the last pv and score
+
+    SeedRandom(keySeed);
+    MakeKeyTable();
+    std::fill(std::begin(PositionHistory), std::end(PositionHistory), PositionBlock{});
+    std::fill(std::begin(KeyHistory), std::end(KeyHistory), 0);
+    InitTables();  // the history table too
+    SetInitialPosition();
+
+    StopFlag = false;
+    QuitRequested = false;
+    SearchedMoveCount = 0;
 }

@@ -11,3 +11,8 @@ extern int32_t SearchedMoveCount;       // engine moves that came from a search
 extern PersonalityWeights Personality;  // set by tarnwick.ini
 
 int RunEngine();  // xboard mode on stdin/stdout; returns the exit status
+
+// Every object, setting, table and counter back to the state start-up leaves before
+// tarnwick.ini is read, with the key table made from `keySeed`. The tests start each case
+// from it, so that none depends on what ran before it in the same process.
+void ResetEngineState(uint64_t keySeed);

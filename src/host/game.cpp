@@ -87,12 +87,12 @@ bool OpponentMove(std::string_view line) {
 
 void AfterGameMove() {
     AnnounceGameEnd();
-    KeyHistory[GamePly] = ComputeHashKey();
+    KeyHistory[GamePly] = Pos.HashKey;
 }
 
 void AnnounceGameEnd() {
     // Four earlier occurrences (entry 0, the game's start, is not looked at).
-    const int32_t key = ComputeHashKey();
+    const int32_t key = Pos.HashKey;
     int occurrences = 0;
     for (int p = 1; p < GamePly; ++p)
         if (KeyHistory[p] == key) ++occurrences;

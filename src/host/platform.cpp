@@ -1,15 +1,17 @@
 #include "host/platform.h"
 
-#include <csignal>
-#include <cstdio>
-
-#ifdef _WIN32
 #include <fcntl.h>
-#include <io.h>
-#else
-#include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
+#ifdef _WIN32
+#include <io.h>
+#include <share.h>
+#include <sys/stat.h>
+#else
+#include <sys/file.h>
+#include <unistd.h>
 #endif
 
 void IgnoreInterruptSignal() { std::signal(SIGINT, SIG_IGN); }
@@ -47,5 +49,33 @@ void PrepareStandardStreams() {
 #ifdef _WIN32
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
+#endif
+}
+
+std::FILE* OpenExclusiveLog(const char* name, bool& locked) {
+    locked = false;
+#ifdef _WIN32
+    // Denying writers to others: a second open fails before it could truncate the file.
+    int fd = -1;
+    if (_sopen_s(&fd, name, _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _SH_DENYWR,
+                 _S_IREAD | _S_IWRITE) != 0) {
+        locked = errno == EACCES;
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(fd, "wb");
+    if (!file) _close(fd);
+    return file;
+#else
+    // Opened without truncating: the file is emptied only once the lock is ours.
+    const int fd = open(name, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return nullptr;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        locked = errno == EWOULDBLOCK;
+        close(fd);
+        return nullptr;
+    }
+    std::FILE* file = ftruncate(fd, 0) == 0 ? fdopen(fd, "wb") : nullptr;
+    if (!file) close(fd);
+    return file;
 #endif
 }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "position/keys.h"
+
 PositionBlock Pos;
 int GamePly = 0;
 PositionBlock PositionHistory[MaxGamePly + 1];
@@ -27,6 +29,7 @@ void ClearBoard() {
         e.Kind = NoKind;
         e.Square = NoSquare;
     }
+    RefreshKeys();
 }
 
 void PutPiece(int kind, int square, int number) {
@@ -63,6 +66,7 @@ void SetInitialPosition() {
     Pos.Board[WhiteRookCount] = Pos.Board[BlackRookCount] = 2;
     Pos.Board[WhiteQueenCount] = Pos.Board[BlackQueenCount] = 1;
     Pos.Board[WhitePieceUnits] = Pos.Board[BlackPieceUnits] = -5;
+    RefreshKeys();
 
     PositionHistory[0] = Pos;
 }

@@ -64,9 +64,17 @@ struct PositionBlock {
     int8_t SideToMove;
     int8_t EpSquare;
     int8_t HalfmoveClock;
+    int8_t Spare[2];  // always zero: no padding, so blocks compare byte for byte
+    // Kept up to date by every make, null move and ToggleSide; equal to ComputeHashKey()
+    // and ComputePawnKey() (keys.h) in every position.
+    int32_t HashKey;
+    int32_t PawnKey;
 };
 static_assert(std::is_trivially_copyable_v<PositionBlock>);
-static_assert(sizeof(PositionBlock) == 128 + 99 + 3);
+static_assert(sizeof(PositionBlock) == 128 + 99 + 3 + 2 + 8);
+
+// The side term of both keys: present when Black is to move.
+constexpr int32_t BlackToMoveKey = 1234567890;
 
 // The stacks hold plies 0..MaxGamePly.
 constexpr int MaxGamePly = 800;
@@ -81,7 +89,11 @@ inline int PieceSquare(int number) { return Pos.PieceList[number + 16].Square; }
 inline int PieceKindAt(int square) { return Pos.PieceList[Pos.Board[square] + 16].Kind; }
 inline int PieceColourAt(int square) { return Pos.PieceList[Pos.Board[square] + 16].Colour; }
 
-inline void ToggleSide() { Pos.SideToMove ^= 1; }
+inline void ToggleSide() {
+    Pos.SideToMove ^= 1;
+    Pos.HashKey ^= BlackToMoveKey;
+    Pos.PawnKey ^= BlackToMoveKey;
+}
 inline int SideSign() { return Pos.SideToMove == White ? 1 : -1; }
 inline int WhiteKingSquare() { return Pos.PieceList[1 + 16].Square; }
 inline int BlackKingSquare() { return Pos.PieceList[-1 + 16].Square; }

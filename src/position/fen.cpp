@@ -5,6 +5,7 @@
 
 #include "position/attacks.h"
 #include "position/board.h"
+#include "position/keys.h"
 #include "position/notation.h"
 
 namespace {
@@ -303,6 +304,7 @@ bool SetPositionFromFen(std::string_view fen, std::string* error) {
     // The side that just moved may not have left its king en prise.
     const PositionBlock saved = Pos;
     Pos = block;
+    RefreshKeys();
     const int waiting = side == White ? Black : White;
     const int waitingKing = waiting == White ? WhiteKingSquare() : BlackKingSquare();
     if (SquareAttacked(side, waitingKing, true)) {

@@ -11,18 +11,6 @@ namespace {
 
 constexpr int KeyFileBytes = KeyTableSize * 4;  // one record: 6144 bytes
 constexpr int32_t KeyDrawLimit = 2147483647;    // draws are 0..2,147,483,646
-constexpr int32_t BlackToMoveKey = 1234567890;
-
-// Pawn-key terms for the two material conditions the pawn evaluation depends on.
-constexpr int32_t WhiteFewPiecesKey = 0xBADC0DE;
-constexpr int32_t BlackFewPiecesKey = 0xA1EB1DA;
-constexpr int32_t NoPiecesKey = 0xDEADBEE;
-
-// Off-board squares that carry the extra terms.
-constexpr int KingSideSquare = 9;
-constexpr int QueenSideSquare = 10;
-constexpr int FewPiecesSquare = 8;
-
 bool ReadKeyFile(const char* fileName) {
     std::FILE* f = std::fopen(fileName, "rb");
     if (!f) return false;
@@ -56,10 +44,14 @@ bool WriteKeyFile(const char* fileName) {
 void MakeKeyTable() {
     // Element order: square-major, Black before White, kind Pawn..King.
     for (int i = 0; i < KeyTableSize; ++i) KeyTable[i] = RandomBelow(KeyDrawLimit);
+    RefreshKeys();
 }
 
 bool LoadKeyTable(const char* fileName) {
-    if (ReadKeyFile(fileName)) return true;
+    if (ReadKeyFile(fileName)) {
+        RefreshKeys();
+        return true;
+    }
     MakeKeyTable();
     return WriteKeyFile(fileName);
 }
@@ -74,37 +66,26 @@ int32_t ComputeHashKey() {
         const PieceEntry& p = Piece(n);
         if (p.Square != NoSquare) key ^= KeyElement(p.Square, White, p.Kind);
     }
-    // Castling terms follow the flags alone, not the presence of the rooks.
-    if (Pos.Board[WhiteKingMoved] == 0) {
-        if (Pos.Board[WhiteRookH1Moved] == 0) key ^= KeyElement(KingSideSquare, White, King);
-        if (Pos.Board[WhiteRookA1Moved] == 0) key ^= KeyElement(QueenSideSquare, White, King);
-    }
-    if (Pos.Board[BlackKingMoved] == 0) {
-        if (Pos.Board[BlackRookH8Moved] == 0) key ^= KeyElement(KingSideSquare, Black, King);
-        if (Pos.Board[BlackRookA8Moved] == 0) key ^= KeyElement(QueenSideSquare, Black, King);
-    }
-    return key;
+    return key ^ CastlingKey();
 }
 
 int32_t ComputePawnKey() {
     int32_t key = Pos.SideToMove == White ? 0 : BlackToMoveKey;
-    const bool whiteFew = PieceUnits(White) < EndingUnits;
-    const bool blackFew = PieceUnits(Black) < EndingUnits;
-    if (whiteFew) key ^= WhiteFewPiecesKey;
-    if (blackFew) key ^= BlackFewPiecesKey;
-    if (NoPiecesLeft()) key ^= NoPiecesKey;
-    // A promoted pawn keeps its number but no longer counts: its kind has changed.
+    key ^= PawnMaterialKey();
     for (int n = -16; n <= -8; ++n) {
         const PieceEntry& p = Piece(n);
-        if (p.Square != NoSquare && p.Kind == Pawn) key ^= KeyElement(p.Square, Black, Pawn);
+        key ^= PawnKeyTerm(n, p.Square, Black, p.Kind);
     }
     for (int n = 8; n <= 16; ++n) {
         const PieceEntry& p = Piece(n);
-        if (p.Square != NoSquare && p.Kind == Pawn) key ^= KeyElement(p.Square, White, Pawn);
+        key ^= PawnKeyTerm(n, p.Square, White, p.Kind);
     }
     key ^= KeyElement(WhiteKingSquare(), White, King);
     key ^= KeyElement(BlackKingSquare(), Black, King);
-    if (whiteFew) key ^= KeyElement(FewPiecesSquare, White, King);
-    if (blackFew) key ^= KeyElement(FewPiecesSquare, Black, King);
     return key;
+}
+
+void RefreshKeys() {
+    Pos.HashKey = ComputeHashKey();
+    Pos.PawnKey = ComputePawnKey();
 }

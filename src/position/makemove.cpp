@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "position/board.h"
+#include "position/keys.h"
 
 namespace {
 
@@ -19,6 +20,14 @@ constexpr int KindCountCell[2][7] = {
 constexpr int KindUnits[7] = {0, 0, 1, 1, 2, 3, 0};
 // clang-format on
 
+// Takes a piece's terms out of both keys, or puts them back in.
+inline void ToggleKeys(int number, int square) {
+    const PieceEntry& e = Piece(number);
+    Pos.HashKey ^= KeyElement(square, e.Colour, e.Kind);
+    Pos.PawnKey ^= PawnKeyTerm(number, square, e.Colour, e.Kind);
+}
+
+// Moves the board and piece list only; the callers keep the keys.
 inline void MovePiece(int from, int to) {
     const int number = Pos.Board[from];
     Pos.Board[to] = static_cast<int8_t>(number);
@@ -36,7 +45,12 @@ inline void RemovePiece(int square) {
         Pos.Board[KindCountCell[c][e.Kind]]--;
         Pos.Board[UnitsCell[c]] -= static_cast<int8_t>(KindUnits[e.Kind]);
     }
-    if (number != 0) e.Square = NoSquare;
+    if (number != 0) {
+        ToggleKeys(number, square);
+        e.Square = NoSquare;
+        // A king keeps its term in the pawn key, at NoSquare.
+        Pos.PawnKey ^= PawnKeyTerm(number, NoSquare, e.Colour, e.Kind);
+    }
     Pos.Board[square] = 0;
 }
 
@@ -59,9 +73,27 @@ void MakeMove(const TMove& move) {
         ++Pos.HalfmoveClock;
 
     const bool whiteMoves = Pos.SideToMove == White;
+    const bool material = kind == MoveCapture || kind == MoveCapturePromotion ||
+                          kind == MovePromotion || kind == MoveEnPassant;
+    if (material) Pos.PawnKey ^= PawnMaterialKey();
     if (kind == MoveEnPassant) RemovePiece(whiteMoves ? to - 16 : to + 16);
 
     // Castling flags follow the from-square alone.
+    int32_t castling = 0;
+    bool castlingSquare = false;
+    switch (from) {
+        case SqE1:
+        case SqE8:
+        case SqH1:
+        case SqA1:
+        case SqH8:
+        case SqA8:
+            castling = CastlingKey();
+            castlingSquare = true;
+            break;
+        default:
+            break;
+    }
     switch (from) {
         case SqE1:
             Pos.Board[WhiteKingMoved] = 1;
@@ -84,30 +116,40 @@ void MakeMove(const TMove& move) {
         default:
             break;
     }
+    if (castlingSquare) Pos.HashKey ^= castling ^ CastlingKey();
 
     if (kind == MoveCapture || kind == MoveCapturePromotion) {
         RemovePiece(to);
     } else if (kind == MoveCastle) {
+        int rookFrom = NoSquare, rookTo = NoSquare;
         switch (to) {
             case SqC1:
-                MovePiece(SqA1, SqD1);
+                rookFrom = SqA1, rookTo = SqD1;
                 break;
             case SqG1:
-                MovePiece(SqH1, SqF1);
+                rookFrom = SqH1, rookTo = SqF1;
                 break;
             case SqC8:
-                MovePiece(SqA8, SqD8);
+                rookFrom = SqA8, rookTo = SqD8;
                 break;
             case SqG8:
-                MovePiece(SqH8, SqF8);
+                rookFrom = SqH8, rookTo = SqF8;
                 break;
             default:
                 break;
+        }
+        if (rookFrom != NoSquare) {
+            const int rook = Pos.Board[rookFrom];
+            if (rook != 0) ToggleKeys(rook, rookFrom);
+            MovePiece(rookFrom, rookTo);
+            if (rook != 0) ToggleKeys(rook, rookTo);
         }
     } else if (kind == MoveDoublePush) {
         Pos.EpSquare = static_cast<int8_t>(whiteMoves ? to - 16 : to + 16);
     }
 
+    const int mover = Pos.Board[from];
+    if (mover != 0) ToggleKeys(mover, from);
     MovePiece(from, to);
 
     if (kind == MovePromotion || kind == MoveCapturePromotion) {
@@ -121,6 +163,8 @@ void MakeMove(const TMove& move) {
         Pos.Board[UnitsCell[c]] += static_cast<int8_t>(KindUnits[promotion]);
         e.Kind = static_cast<int8_t>(promotion);
     }
+    if (mover != 0) ToggleKeys(mover, to);
+    if (material) Pos.PawnKey ^= PawnMaterialKey();
 
     ToggleSide();
     PositionHistory[GamePly] = Pos;

@@ -1,5 +1,6 @@
 // The position's invariants, asserted after every make and unmake in Debug builds.
 #include "position/board.h"
+#include "position/keys.h"
 
 namespace {
 
@@ -83,6 +84,9 @@ bool StateAgrees() {
     return pawn.Kind == Pawn && pawn.Colour == (whiteMoved ? White : Black);
 }
 
+// The keys kept by make and unmake equal the keys computed from scratch.
+bool KeysAgree() { return Pos.HashKey == ComputeHashKey() && Pos.PawnKey == ComputePawnKey(); }
+
 }  // namespace
 
-bool PositionIsSane() { return PiecesAgree() && CellsAgree() && StateAgrees(); }
+bool PositionIsSane() { return PiecesAgree() && CellsAgree() && StateAgrees() && KeysAgree(); }

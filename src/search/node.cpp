@@ -143,7 +143,7 @@ int32_t TSearch::SearchNode(bool pv, int32_t depth, int32_t alpha, int32_t beta,
     }
 
     ++NodeCount;
-    const int32_t key = ComputeHashKey();
+    const int32_t key = Pos.HashKey;
 
     // Repetition of the game or of the current line counts as a draw.
     if (IsRepetition(key)) {

@@ -67,7 +67,7 @@ int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {
     // Steps 1 and 2. The root itself is not tested for repetition, draw or table cut-off.
     ++NodeCount;
     int32_t best = StartScore;
-    const int32_t key = ComputeHashKey();
+    const int32_t key = Pos.HashKey;
     KeyHistory[GamePly] = key;
 
     // Steps 3 to 5.
@@ -98,7 +98,7 @@ int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {
 
         int32_t score = 0;
         bool counts = true;
-        if (IsRepetition(ComputeHashKey())) {
+        if (IsRepetition(Pos.HashKey)) {
             score = 0;
         } else if (PVS && i > 0 &&
                    -ScoutSearch(depth - 1, -best - 1, -best, horizon, false) <= best) {

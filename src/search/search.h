@@ -27,11 +27,12 @@ constexpr int32_t LostScore = -9000;  // below: illegal or mated; asks the stale
 // when a long game leaves fewer.
 constexpr int SearchRoom = 128;
 
-// Time control. Times are whole seconds; clock readings are milliseconds of a monotonic
-// clock. The host sets the control from its protocol's commands through the Set functions
-// and calls Allocate before every engine move; the search runs the clock. The settings
-// stay until the next Set: a new game does not reset them.
-constexpr int32_t MovesToGo = 30;  // divisor of the allocation
+// Time control. Limits and clocks are milliseconds; clock readings are milliseconds of a
+// monotonic clock. The host sets the control from its protocol's commands through the Set
+// functions and calls Allocate before every engine move; the search runs the clock. The
+// settings stay until the next Set: a new game does not reset them.
+constexpr int32_t MovesToGo = 30;       // divisor of the allocation
+constexpr int64_t MoveOverheadMs = 25;  // charged per move beyond the search: reading, replying
 enum TimeModes : uint8_t {
     FixedTimeMode = 0,    // "st": the same time for every move
     FixedDepthMode = 1,   // "sd": the depth decides
@@ -42,28 +43,33 @@ enum TimeModes : uint8_t {
 struct TTimeControl {
     // Read by anyone; written by the functions below and the search's clock readings.
     uint8_t TimeMode = IncrementalMode;
-    int32_t DepthLimit = 7;         // maximum iteration depth
-    int32_t TimeLimit = 10;         // seconds for one engine move
-    int32_t TimeLeft = 300;         // seconds on the engine's clock (modes 2, 3)
-    int32_t Increment = 0;          // seconds added per move (mode 2)
-    int32_t MovesLeft = 0;          // moves left in the period (mode 3)
-    int32_t MovesPerPeriod = 0;     // mode 3
-    int32_t PeriodTime = 0;         // mode 3
-    int64_t StartTime = 0;          // clock reading at the start of the search
-    int64_t ClockNow = 0;           // the most recent clock reading
-    int32_t ElapsedSeconds = 0;     // recorded at each new best root move and each iteration
-    int32_t LastSearchSeconds = 0;  // ElapsedSeconds after the last iteration of the last search
+    int32_t DepthLimit = 7;        // maximum iteration depth
+    int64_t TimeLimitMs = 10'000;  // for one engine move
+    int64_t TimeLeftMs = 300'000;  // on the engine's clock (modes 2, 3)
+    int64_t IncrementMs = 0;       // added per move (mode 2)
+    int32_t MovesLeft = 0;         // moves left in the period (mode 3)
+    int32_t MovesPerPeriod = 0;    // mode 3
+    int64_t PeriodMs = 0;          // mode 3
+    int64_t SearchStart = 0;       // clock reading at the start of the search
+    int64_t StartTime = 0;         // the same, unless the time check restarted the clock
+    int64_t ClockNow = 0;          // the most recent clock reading
+    int64_t ElapsedMs = 0;         // from StartTime, recorded at each new best root move and
+                                   // each iteration
+    int32_t ElapsedSeconds = 0;    // ElapsedMs in whole seconds, as thinking lines show it
+    int64_t LastSearchMs = 0;      // the whole of the last search, from its start to its move
 
     void SetFixedDepth(int32_t depth);   // taken as at least 1: every search leaves a move
     void SetFixedTime(int32_t seconds);  // a negative time is taken as zero
+    void SetMoveTimeMs(int64_t millis);  // the same in milliseconds
     void SetIncremental(int32_t baseSeconds, int32_t incrementSeconds);
     void SetPeriods(int32_t moves, int32_t periodSeconds);  // moves >= 1
-    // The budget of the next engine move, from the readings the previous search left.
+    // The budget of the next engine move, from the clock less the last search and overhead.
     void Allocate();
 
-    void StartClock();     // StartTime and ClockNow := the clock
+    void StartClock();     // SearchStart, StartTime and ClockNow := the clock
     void ReadClock();      // ClockNow := the clock
-    void RecordElapsed();  // ReadClock, then ElapsedSeconds from StartTime
+    void RecordElapsed();  // ReadClock, then ElapsedMs and ElapsedSeconds from StartTime
+    void StopClock();      // ReadClock, then LastSearchMs from SearchStart
     int64_t ElapsedMillis() const { return ClockNow - StartTime; }
 };
 
@@ -97,7 +103,7 @@ struct TSearch {
     TTimeControl Time;
     TSearchListener* Listener = nullptr;  // the host's; none: a silent search
 
-    // True when the search must stop now (whole seconds against TimeLimit).
+    // True when the search must stop now (milliseconds against TimeLimitMs).
     bool CheckTime();
     // One iteration at the root; leaves the best move in RootBest.
     int32_t RootSearch(int32_t depth, int32_t alpha, int32_t beta);
@@ -125,9 +131,6 @@ struct TSearch {
 };
 
 extern TSearch* Search;  // made by CreateSearch, before tarnwick.ini is read
-
-// Whole seconds between two clock readings, truncated (held to the 32-bit range).
-int32_t ElapsedWholeSeconds(int64_t from, int64_t to);
 
 extern TMoveEntry RootBest;  // the move the engine will play
 extern std::string LastPv;   // pv text and score of the last thinking line

@@ -72,8 +72,7 @@ void TSearch::Think(int32_t maxDepth) {
     for (int32_t depth = 1; depth <= maxDepth; ++depth) {
         // Step 4.1. Under "level", no new deep iteration once 80 % of the time has gone.
         Time.ReadClock();
-        const int64_t elapsed = ElapsedWholeSeconds(Time.StartTime, Time.ClockNow);
-        if (depth >= FirstTimedIteration && elapsed - 1 > int64_t{Time.TimeLimit} * 8 / 10 &&
+        if (depth >= FirstTimedIteration && Time.ElapsedMillis() > Time.TimeLimitMs * 8 / 10 &&
             (Time.TimeMode == IncrementalMode || Time.TimeMode == PeriodMode))
             break;
 
@@ -88,7 +87,6 @@ void TSearch::Think(int32_t maxDepth) {
         // Steps 4.6 and 4.7.
         if (depth == 1) firstScore = score;
         Time.RecordElapsed();
-        Time.LastSearchSeconds = Time.ElapsedSeconds;
 
         // Step 4.8. Stopped on time: the final line, then perhaps "resign".
         if (CheckTime()) {
@@ -105,5 +103,6 @@ void TSearch::Think(int32_t maxDepth) {
         if (single && depth >= SingleMoveDepth) break;
     }
     EnsureLegalRootBest();
+    Time.StopClock();
     if (Listener) Listener->BestMove(RootBest);
 }
