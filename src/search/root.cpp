@@ -64,13 +64,13 @@ void TSearch::SendThinking(int32_t depth, int32_t score) {
 }
 
 int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {
-    // Steps 1 and 2. The root itself is not tested for repetition, draw or table cut-off.
+    // The root itself is not tested for repetition, draw or table cut-off.
     ++NodeCount;
     int32_t best = StartScore;
     const int32_t key = Pos.HashKey;
     KeyHistory[GamePly] = key;
 
-    // Steps 3 to 5.
+    // The moves, without king captures, in root order.
     TMoveList list;
     GenerateMoves(list);
     int count = list.Count;
@@ -82,7 +82,7 @@ int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {
     OrderRootMoves(list.Moves, count, key);
     if (count == 0) return StartScore;
 
-    // Step 6.
+    // Each root move in order, stopping when the time runs out.
     for (int i = 0; i < count; ++i) {
         if (CheckTime()) {
             TimeExpired = true;
@@ -109,7 +109,7 @@ int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {
         UnmakeMove();
         if (!counts) continue;
 
-        // Step 6.7. A better score found after the time ran out is dropped.
+        // A better score found after the time ran out is dropped.
         if (score > best && !CheckTime()) {
             best = score;
             RootBest = move;
@@ -118,7 +118,7 @@ int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {
             if (best > StartScore && best > alpha) SendThinking(depth, best);
         }
 
-        // Steps 6.8 and 6.9.
+        // A cut-off trains the history; a better score raises alpha.
         if (best >= beta) {
             AddHistory(move.From, move.To, depth * depth);
             return beta;

@@ -60,7 +60,7 @@ void TSearch::Think(int32_t maxDepth) {
     maxDepth = std::clamp(maxDepth, 1, MaxSearchDepth);
     KeepSearchRoom();
 
-    // Steps 1 to 3.
+    // A fresh count, the full window and a fresh clock.
     int32_t firstScore = 0;
     const bool single = LegalMoves().Count <= 1;
     NodeCount = 0;
@@ -68,16 +68,16 @@ void TSearch::Think(int32_t maxDepth) {
     TimeExpired = false;
     Time.StartClock();
 
-    // Step 4.
+    // Iterative deepening, one ply at a time.
     for (int32_t depth = 1; depth <= maxDepth; ++depth) {
-        // Step 4.1. Under "level", no new deep iteration once 80 % of the time has gone.
+        // Under "level", no new deep iteration once 80 % of the time has gone.
         Time.ReadClock();
         if (depth > 1 && SoftLimitMillis > 0 && Time.ElapsedMillis() >= SoftLimitMillis) break;
         if (depth >= FirstTimedIteration && Time.ElapsedMillis() > Time.TimeLimitMs * 8 / 10 &&
             (Time.TimeMode == IncrementalMode || Time.TimeMode == PeriodMode))
             break;
 
-        // Steps 4.2 to 4.5. A result outside the window is searched again with the full one.
+        // Aspiration window: a result outside the window is searched again with the full one.
         IterationDepth = depth;
         CheckExtLimit = depth / 2;
         int32_t score = RootSearch(depth, alpha, beta);
@@ -85,11 +85,11 @@ void TSearch::Think(int32_t maxDepth) {
         alpha = WindowBound(int64_t{score} - ASPIRATION_WINDOW);
         beta = WindowBound(int64_t{score} + ASPIRATION_WINDOW);
 
-        // Steps 4.6 and 4.7.
+        // Record the first score (for the resign rule) and the time used.
         if (depth == 1) firstScore = score;
         Time.RecordElapsed();
 
-        // Step 4.8. Stopped on time: the final line, then perhaps "resign".
+        // Stopped on time: the final line, then perhaps "resign".
         if (CheckTime()) {
             const bool resign = ResignRuleFires(firstScore);
             if (Listener) {
@@ -100,7 +100,7 @@ void TSearch::Think(int32_t maxDepth) {
             break;
         }
 
-        // Step 4.9.
+        // A single legal move needs no deep search.
         if (single && depth >= SingleMoveDepth) break;
     }
     EnsureLegalRootBest();
