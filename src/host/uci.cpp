@@ -292,6 +292,16 @@ void WaitForStop() {
     Inbox.Changed.wait(lock, [] { return SearchStopRequested.load() || Inbox.Ended; });
 }
 
+// The search is over before its move goes out: an "isready" that follows "bestmove" is then
+// answered after the commands sent before it, not at once as during a search.
+void SendBestMove(const std::string& move) {
+    {
+        std::lock_guard<std::mutex> lock(Inbox.Mutex);
+        Inbox.Searching = false;
+    }
+    Send("bestmove " + move);
+}
+
 void Go(const std::vector<std::string>& words) {
     TUciClock clock;
     int64_t wtime = -1, btime = -1, winc = 0, binc = 0, nodes = 0;
@@ -340,7 +350,7 @@ void Go(const std::vector<std::string>& words) {
     const TMoveList legal = LegalMoves();
     if (legal.Count == 0) {
         if (infinite) WaitForStop();
-        Send("bestmove 0000");
+        SendBestMove("0000");
         return;
     }
 
@@ -363,7 +373,7 @@ void Go(const std::vector<std::string>& words) {
         if (infinite) WaitForStop();
     }
     const TMoveEntry* move = legal.Find(RootBest);
-    Send("bestmove " + UciMoveText(move ? *move : legal[0]));
+    SendBestMove(UciMoveText(move ? *move : legal[0]));
 }
 
 }  // namespace
