@@ -57,14 +57,16 @@ bool LoadKeyTable(const char* fileName) {
 }
 
 int32_t ComputeHashKey() {
+    // Entries without a kind are skipped: the keys are also refreshed before any position is
+    // set up (a new key table at start-up), when the piece list is still all zero.
     int32_t key = Pos.SideToMove == White ? 0 : BlackToMoveKey;
     for (int n = -16; n <= -1; ++n) {
         const PieceEntry& p = Piece(n);
-        if (p.Square != NoSquare) key ^= KeyElement(p.Square, Black, p.Kind);
+        if (p.Square != NoSquare && p.Kind != NoKind) key ^= KeyElement(p.Square, Black, p.Kind);
     }
     for (int n = 1; n <= 16; ++n) {
         const PieceEntry& p = Piece(n);
-        if (p.Square != NoSquare) key ^= KeyElement(p.Square, White, p.Kind);
+        if (p.Square != NoSquare && p.Kind != NoKind) key ^= KeyElement(p.Square, White, p.Kind);
     }
     return key ^ CastlingKey();
 }
