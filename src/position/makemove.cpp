@@ -78,45 +78,25 @@ void MakeMove(const TMove& move) {
     if (material) Pos.PawnKey ^= PawnMaterialKey();
     if (kind == MoveEnPassant) RemovePiece(whiteMoves ? to - 16 : to + 16);
 
-    // Castling flags follow the from-square alone.
-    int32_t castling = 0;
-    bool castlingSquare = false;
+    // Castling flags follow the from-square alone; the hash key trades the old rights' term
+    // for the new one.
+    int flagCell = 0;
+    // clang-format off
     switch (from) {
-        case SqE1:
-        case SqE8:
-        case SqH1:
-        case SqA1:
-        case SqH8:
-        case SqA8:
-            castling = CastlingKey();
-            castlingSquare = true;
-            break;
-        default:
-            break;
+        case SqE1: flagCell = WhiteKingMoved; break;
+        case SqE8: flagCell = BlackKingMoved; break;
+        case SqH1: flagCell = WhiteRookH1Moved; break;
+        case SqA1: flagCell = WhiteRookA1Moved; break;
+        case SqH8: flagCell = BlackRookH8Moved; break;
+        case SqA8: flagCell = BlackRookA8Moved; break;
+        default: break;
     }
-    switch (from) {
-        case SqE1:
-            Pos.Board[WhiteKingMoved] = 1;
-            break;
-        case SqE8:
-            Pos.Board[BlackKingMoved] = 1;
-            break;
-        case SqH1:
-            Pos.Board[WhiteRookH1Moved] = 1;
-            break;
-        case SqA1:
-            Pos.Board[WhiteRookA1Moved] = 1;
-            break;
-        case SqH8:
-            Pos.Board[BlackRookH8Moved] = 1;
-            break;
-        case SqA8:
-            Pos.Board[BlackRookA8Moved] = 1;
-            break;
-        default:
-            break;
+    // clang-format on
+    if (flagCell != 0) {
+        const int32_t before = CastlingKey();
+        Pos.Board[flagCell] = 1;
+        Pos.HashKey ^= before ^ CastlingKey();
     }
-    if (castlingSquare) Pos.HashKey ^= castling ^ CastlingKey();
 
     if (kind == MoveCapture || kind == MoveCapturePromotion) {
         RemovePiece(to);
