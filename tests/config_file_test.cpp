@@ -122,10 +122,9 @@ class ConfigTest : public ::testing::Test {
    protected:
     void SetUp() override {
         // Fresh objects: every setting at its default.
-        FreeEval();
+        ResetEval();
         FreeSearch();
         FreeBook();
-        CreateEval();
         CreateSearch();
         CreateBook();
         Personality = PersonalityWeights{};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "common/hash_index.h"
 
@@ -111,6 +112,8 @@ struct TEval {
     bool SCALE_MATERIAL = false;        // key "SCALE MATERIAL"; the IMBALANCE_CORRECTION term
 };
 
+static_assert(std::is_trivially_destructible_v<TEval>);  // ResetEval builds over it
+
 extern TEval* Eval;  // created by CreateEval, used by all evaluation code
 
 // SideWeights: percentages scaling each side's attack, shelter and mobility; all 100
@@ -124,6 +127,8 @@ constexpr int BlackMobilityPct = 5;
 extern int32_t SideWeights[6];
 
 void CreateEval();  // allocates the one TEval with its defaults, once at start-up
+// The evaluation as CreateEval leaves it (defaults, empty caches), in the memory it has.
+void ResetEval();
 void FreeEval();
 void BuildBlackTables();  // the Black copies of the square tables (InitTables)
 

@@ -1,6 +1,7 @@
 // object.cpp: the one evaluation object and the per-colour weights.
 #include <new>
 
+#include "common/large_table.h"
 #include "eval/eval.h"
 #include "eval/tables.h"
 #include "position/board.h"
@@ -10,14 +11,21 @@ int32_t SideWeights[6] = {100, 100, 100, 100, 100, 100};
 
 void CreateEval() {
     if (Eval) return;
+    // About 32 MiB, almost all of it the two caches.
+    Eval = static_cast<TEval*>(AllocateLargeTable(sizeof(TEval)));
+    ResetEval();
+}
+
+void ResetEval() {
+    if (!Eval) return CreateEval();
     // Value-initialised: the caches and accumulators start zero, the settings at their
-    // defaults. About 32 MiB, almost all of it the two caches.
-    Eval = new TEval();
+    // defaults (TEval is trivially destructible: nothing to end first).
+    new (Eval) TEval();
     FillGeometry(*Eval);
 }
 
 void FreeEval() {
-    delete Eval;
+    FreeLargeTable(Eval);
     Eval = nullptr;
 }
 

@@ -81,10 +81,9 @@ void XboardLoop() {
 
 void ResetEngineState(uint64_t keySeed) {
     // The objects made anew: their settings, caches and accumulators at the defaults.
-    FreeEval();
+    ResetEval();
     FreeBook();
     FreeSearch();
-    CreateEval();
     CreateBook();
     CreateSearch();
     Personality = PersonalityWeights{};

@@ -5,7 +5,17 @@
 #include <algorithm>
 #include <cstring>
 
-THashEntry HashTable[HashTableSize];
+#include "common/large_table.h"
+
+alignas(LargeTableAlignment) THashEntry HashTable[HashTableSize];
+
+namespace {
+
+// Before anything touches the table: the pages it will fault in should be large ones.
+const bool HashTableAdvised = (AdviseLargePages(HashTable, sizeof HashTable), true);
+
+}  // namespace
+
 bool TimeExpired = false;
 
 void StoreHash(int32_t index, int32_t key, int from, int to, int32_t depth, int32_t score,

@@ -58,6 +58,7 @@ int BenchTool(int argc, char** argv) {
     const int32_t depth = *parsed;
 
     CreateSearch();
+    CreateEval();
     SeedRandom(BenchSeed);
     MakeKeyTable();
     Search->Time.SetFixedDepth(depth);  // silent: no listener
@@ -68,9 +69,8 @@ int BenchTool(int argc, char** argv) {
     int number = 0;
     for (const char* fen : BenchPositions) {
         ++number;
-        // Every position starts as in a fresh process: new evaluation caches too.
-        FreeEval();
-        CreateEval();
+        // Every position starts as in a fresh process: empty evaluation caches too.
+        ResetEval();
         ReadConfigFile("tarnwick.ini");  // as the engine: its settings over the defaults
         InitTables();
         ClearHashTable();
