@@ -23,28 +23,26 @@ std::string WithSide(std::string fen, char side) {
 }  // namespace
 
 TEST(EvalObject, GeometryTables) {
-    EvalPosition("4k3/8/8/8/8/8/8/4K3 w - - 0 1");
-    const TEval& e = *Eval;
-    EXPECT_EQ(7, e.Closeness[Sq("e4")][Sq("e4")]);
-    EXPECT_EQ(5, e.Closeness[Sq("a1")][Sq("b2")]);
-    EXPECT_EQ(-7, e.Closeness[Sq("a1")][Sq("h8")]);
-    EXPECT_EQ(3, e.Closeness[Sq("c3")][Sq("a1")]);
+    EXPECT_EQ(7, Geometry.Closeness[Sq("e4")][Sq("e4")]);
+    EXPECT_EQ(5, Geometry.Closeness[Sq("a1")][Sq("b2")]);
+    EXPECT_EQ(-7, Geometry.Closeness[Sq("a1")][Sq("h8")]);
+    EXPECT_EQ(3, Geometry.Closeness[Sq("c3")][Sq("a1")]);
     for (int a = 0; a < 128; ++a)
-        for (int b = 0; b < 128; ++b) ASSERT_EQ(e.Closeness[a][b], e.Closeness[b][a]);
+        for (int b = 0; b < 128; ++b) ASSERT_EQ(Geometry.Closeness[a][b], Geometry.Closeness[b][a]);
 
     // Around g8: the zone below reaches two ranks down; above, the board ends.
     int below = 0, above = 0;
     for (int t = 0; t < 128; ++t) {
         if (t & 0x88) continue;
-        below += e.KingZoneBelow[t][Sq("g8")];
-        above += e.KingZoneAbove[t][Sq("g8")];
+        below += Geometry.KingZoneBelow[t][Sq("g8")];
+        above += Geometry.KingZoneAbove[t][Sq("g8")];
     }
     EXPECT_EQ(8, below);
     EXPECT_EQ(5, above);
     for (const char* s : {"f8", "h8", "f7", "g7", "h7", "f6", "g6", "h6"})
-        EXPECT_TRUE(e.KingZoneBelow[Sq(s)][Sq("g8")]) << s;
-    EXPECT_FALSE(e.KingZoneBelow[Sq("g8")][Sq("g8")]);
-    EXPECT_TRUE(e.KingZoneAbove[Sq("f3")][Sq("g1")]);
+        EXPECT_TRUE(Geometry.KingZoneBelow[Sq(s)][Sq("g8")]) << s;
+    EXPECT_FALSE(Geometry.KingZoneBelow[Sq("g8")][Sq("g8")]);
+    EXPECT_TRUE(Geometry.KingZoneAbove[Sq("f3")][Sq("g1")]);
 }
 
 TEST(EvalObject, BlackTablesMirrorWhite) {

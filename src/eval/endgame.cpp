@@ -103,7 +103,6 @@ bool BlackPawnAbove(int king) {
 }
 
 int64_t WhiteKingEndingTerms(int64_t s) {
-    const TEval& e = *Eval;
     const int k = WhiteKingSquare(), b = BlackKingSquare();
     s += KingEndTable[k];
     if (Cell(WhitePawnCount) + Cell(BlackPawnCount) > 0) {
@@ -111,12 +110,12 @@ int64_t WhiteKingEndingTerms(int64_t s) {
         if (!PawnsOnFilesEtoH()) s += KingNoKingsidePawnsTable[k];
         if (!PawnsOnFilesAtoD()) s += KingNoQueensidePawnsTable[k];
     }
-    if (s > MopUpThreshold) s += 10 * int64_t{e.Closeness[b][k]} - 10 * int64_t{KingEndTable[b]};
+    if (s > MopUpThreshold)
+        s += 10 * int64_t{Geometry.Closeness[b][k]} - 10 * int64_t{KingEndTable[b]};
     return s;
 }
 
 int64_t BlackKingEndingTerms(int64_t s) {
-    const TEval& e = *Eval;
     const int k = WhiteKingSquare(), b = BlackKingSquare();
     s -= KingEndTable[b];
     if (Cell(WhitePawnCount) + Cell(BlackPawnCount) > 0) {
@@ -124,7 +123,7 @@ int64_t BlackKingEndingTerms(int64_t s) {
         if (!PawnsOnFilesAtoD()) s -= KingNoQueensidePawnsTable[b];
     }
     if (s < -MopUpThreshold) {
-        s -= 10 * int64_t{e.Closeness[b][k]};
+        s -= 10 * int64_t{Geometry.Closeness[b][k]};
         s += 10 * int64_t{KingEndTable[k]};
     }
     return s;

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "common/hash_index.h"
+#include "position/board.h"
 
 // The six per-colour personality percentages (set in tarnwick.ini), copied into the
 // evaluation's SideWeights before every engine move.
@@ -27,7 +28,7 @@ struct CacheEntry {
 };
 static_assert(sizeof(CacheEntry) == 8);
 
-// The one evaluation object: geometry tables, both caches, the accumulators of the running
+// The one evaluation object: both caches, the accumulators of the running
 // evaluation and every setting. Allocated zero-filled once at start-up (CreateEval); no
 // evaluation allocates.
 //
@@ -36,22 +37,7 @@ static_assert(sizeof(CacheEntry) == 8);
 // SCALE_MATERIAL). The configuration reader assigns them after CreateEval; nothing else
 // writes them. Positive values are bonuses, negative ones penalties, for the side that
 // has the feature.
-constexpr uint8_t ZoneRaysDiagonal = 1;
-constexpr uint8_t ZoneRaysOrthogonal = 2;
-
 struct TEval {
-    // Geometry: 7 - file distance - rank distance, for every pair of indexes 0..127.
-    int32_t Closeness[128][128];
-    // [t][k] = 1 when t is a neighbour of k or one of the three squares two ranks above
-    // (KingZoneAbove) or below (KingZoneBelow) k.
-    uint8_t KingZoneAbove[128][128];
-    uint8_t KingZoneBelow[128][128];
-    // [s][k]: which ray families from s could reach the zone of k on an empty board
-    // (ZoneRaysDiagonal, ZoneRaysOrthogonal). A zone test whose rays cannot reach the zone
-    // is false whatever stands on the board, and is skipped.
-    uint8_t ZoneRaysAbove[128][128];
-    uint8_t ZoneRaysBelow[128][128];
-
     CacheEntry EvalCache[HashTableSize];  // whole evaluation, by HashIndex(HashKey)
     CacheEntry PawnCache[HashTableSize];  // pawn structure, by HashIndex(PawnKey)
 
@@ -136,6 +122,13 @@ void BuildBlackTables();  // the Black copies of the square tables (InitTables)
 void SetSideWeights(const PersonalityWeights& weights);
 
 int32_t Evaluate(bool useCache);  // score for the side to move
+
+// Starts loading the cache slots of the current position, so that an evaluation soon after
+// (a move just made) finds them in the processor's cache rather than waiting for memory.
+inline void PrefetchEvalCaches() {
+    __builtin_prefetch(&Eval->EvalCache[HashIndex(Pos.HashKey)]);
+    __builtin_prefetch(&Eval->PawnCache[HashIndex(Pos.PawnKey)]);
+}
 
 // Diagnostics: the parts of one evaluation, filled by the same code that scores it. Every
 // value is from White's point of view unless it is indexed by colour ([Black], [White]),

@@ -6,7 +6,7 @@ using namespace EvalSquares;
 bool AttackRay(int s, int d, int king, int32_t weight, int colour) {
     TEval& e = *Eval;
     // White's sliders aim at the zone below the Black king, Black's at the zone above White's.
-    const auto& zone = colour ? e.KingZoneBelow : e.KingZoneAbove;
+    const auto& zone = colour ? Geometry.KingZoneBelow : Geometry.KingZoneAbove;
     int64_t& sum = colour ? e.WhiteAttackSum : e.BlackAttackSum;
     bool hit = false;
     int blockers = 0;
@@ -30,8 +30,7 @@ namespace {
 
 // The ray families from s that could reach the zone of the enemy king at k at all.
 inline uint8_t ZoneRays(int s, int k, int colour) {
-    const TEval& e = *Eval;
-    return colour ? e.ZoneRaysBelow[s][k] : e.ZoneRaysAbove[s][k];
+    return colour ? Geometry.ZoneRaysBelow[s][k] : Geometry.ZoneRaysAbove[s][k];
 }
 
 }  // namespace

@@ -21,7 +21,6 @@ void ResetEval() {
     // Value-initialised: the caches and accumulators start zero, the settings at their
     // defaults (TEval is trivially destructible: nothing to end first).
     new (Eval) TEval();
-    FillGeometry(*Eval);
 }
 
 void FreeEval() {

@@ -80,7 +80,7 @@ bool KnightActivity(int s, int colour) {
     const TEval& e = *Eval;
     const int king = EnemyKingSquare(colour);
     // White's knights test the zone above the Black king, Black's the zone below White's.
-    const auto& zone = colour ? e.KingZoneAbove : e.KingZoneBelow;
+    const auto& zone = colour ? Geometry.KingZoneAbove : Geometry.KingZoneBelow;
     const uint8_t* enemyPawnAttacks = PawnAttacks(colour ^ 1);
     // Summed here and added once: the stores through Eval would not stay in registers.
     int safe = 0;
@@ -290,7 +290,7 @@ int64_t RookTerms(int s, int colour) {
 
 int64_t QueenTerms(int s, int colour) {
     const TEval& e = *Eval;
-    int64_t v = e.Closeness[s][EnemyKingSquare(colour)] * int64_t{e.Q_DIST_K} +
+    int64_t v = Geometry.Closeness[s][EnemyKingSquare(colour)] * int64_t{e.Q_DIST_K} +
                 TableAt(QueenTable, BlackQueenTable, colour, s) + e.Q_VALUE;
     if (QueenZoneTest(s, colour)) ++Attackers(colour);
     // Out early while the minor pieces still sit at home.

@@ -148,15 +148,20 @@ void BuildBlackTables() {
     Mirror(RookOutpostTable, BlackRookOutpostTable);
 }
 
-void FillGeometry(TEval& eval) {
+namespace {
+
+constexpr int Distance(int a, int b) { return a < b ? b - a : a - b; }
+
+constexpr TGeometry MakeGeometry() {
+    TGeometry g{};
     for (int a = 0; a < 128; ++a)
         for (int b = 0; b < 128; ++b) {
-            eval.Closeness[a][b] = 7 - std::abs(a % 16 - b % 16) - std::abs(a / 16 - b / 16);
+            g.Closeness[a][b] = 7 - Distance(a % 16, b % 16) - Distance(a / 16, b / 16);
             const int d = a - b;  // a is the zone square, b the king
             const bool neighbour = d == 1 || d == -1 || d == 15 || d == -15 || d == 16 ||
                                    d == -16 || d == 17 || d == -17;
-            eval.KingZoneAbove[a][b] = neighbour || d == 31 || d == 32 || d == 33;
-            eval.KingZoneBelow[a][b] = neighbour || d == -31 || d == -32 || d == -33;
+            g.KingZoneAbove[a][b] = neighbour || d == 31 || d == 32 || d == 33;
+            g.KingZoneBelow[a][b] = neighbour || d == -31 || d == -32 || d == -33;
         }
     // The rays walk as the zone tests walk them, through every piece.
     for (int s = 0; s < 128; ++s)
@@ -165,12 +170,17 @@ void FillGeometry(TEval& eval) {
             for (int i = 0; i < 8; ++i) {
                 const int d = i < 4 ? RookDirections[i] : BishopDirections[i - 4];
                 const uint8_t family = i < 4 ? ZoneRaysOrthogonal : ZoneRaysDiagonal;
-                for (int t = s + d; OnBoard(t); t += d) {
-                    if (eval.KingZoneAbove[t][k]) above |= family;
-                    if (eval.KingZoneBelow[t][k]) below |= family;
+                for (int t = s + d; (t & OffBoard) == 0; t += d) {
+                    if (g.KingZoneAbove[t][k]) above |= family;
+                    if (g.KingZoneBelow[t][k]) below |= family;
                 }
             }
-            eval.ZoneRaysAbove[s][k] = above;
-            eval.ZoneRaysBelow[s][k] = below;
+            g.ZoneRaysAbove[s][k] = above;
+            g.ZoneRaysBelow[s][k] = below;
         }
+    return g;
 }
+
+}  // namespace
+
+constexpr TGeometry Geometry = MakeGeometry();

@@ -28,6 +28,20 @@ inline int32_t TableAt(const SquareTable& white, const SquareTable& black, int c
     return colour ? white[square] : black[square];
 }
 
-// Fills Closeness, KingZoneAbove and KingZoneBelow of a new evaluation object.
-struct TEval;
-void FillGeometry(TEval& eval);
+// Board geometry, the same for every evaluation: built by the compiler.
+constexpr uint8_t ZoneRaysDiagonal = 1;
+constexpr uint8_t ZoneRaysOrthogonal = 2;
+struct TGeometry {
+    // 7 - file distance - rank distance, for every pair of indexes 0..127.
+    int32_t Closeness[128][128];
+    // [t][k] = 1 when t is a neighbour of k or one of the three squares two ranks above
+    // (KingZoneAbove) or below (KingZoneBelow) k.
+    uint8_t KingZoneAbove[128][128];
+    uint8_t KingZoneBelow[128][128];
+    // [s][k]: which ray families from s could reach the zone of k on an empty board
+    // (ZoneRaysDiagonal, ZoneRaysOrthogonal). A zone test whose rays cannot reach the zone
+    // is false whatever stands on the board, and is skipped.
+    uint8_t ZoneRaysAbove[128][128];
+    uint8_t ZoneRaysBelow[128][128];
+};
+extern const TGeometry Geometry;

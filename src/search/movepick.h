@@ -5,10 +5,19 @@
 #include <cstdint>
 #include <cstring>
 
+#include "eval/eval.h"
 #include "position/attacks.h"
 #include "position/board.h"
 #include "position/movegen.h"
 #include "search/search.h"
+#include "search/ttable.h"
+
+// After a move: the table slots the child node reads first (its evaluation, its table
+// entry) start loading while the move's check tests run.
+inline void PrefetchChildTables() {
+    __builtin_prefetch(&HashTable[HashIndex(Pos.HashKey)]);
+    PrefetchEvalCaches();
+}
 
 // Killers order just above every pawn capture and below every piece capture.
 constexpr int32_t Killer2Score = CaptureBase + PieceValue[Pawn];

@@ -119,6 +119,7 @@ bool TSearch::NullMoveFailsHigh(bool pv, int32_t depth, int32_t beta, int32_t ho
         return false;
     const int32_t reduction = depth > NullDeepFrom ? 3 : 2;
     MakeNullMove();
+    PrefetchChildTables();
     const int32_t score = -ScoutSearch(depth - reduction, -beta - 1, -beta + 1, horizon, true);
     UnmakeMove();
     return score >= beta;
@@ -193,6 +194,7 @@ int32_t TSearch::SearchNode(bool pv, int32_t depth, int32_t alpha, int32_t beta,
         PickNextMove(list.Moves, i, count);
         const TMoveEntry& move = list[i];
         MakeMove(move);
+        PrefetchChildTables();
         const int32_t childHorizon = ChildHorizon(move, horizon, CheckExtLimit);
 
         // Scout nodes search every move with the null window (futile quiet moves fail low

@@ -92,6 +92,7 @@ int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {
         const TMoveEntry& move = list[i];
         Time.ReadClock();
         MakeMove(move);
+        PrefetchChildTables();
 
         // A check is searched one ply deeper, not limited at the root.
         const int32_t horizon = SideToMoveInCheck() ? -1 : 0;
