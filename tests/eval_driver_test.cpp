@@ -34,15 +34,15 @@ TEST(EvalObject, GeometryTables) {
     int below = 0, above = 0;
     for (int t = 0; t < 128; ++t) {
         if (t & 0x88) continue;
-        below += Geometry.KingZoneBelow[t][Sq("g8")];
-        above += Geometry.KingZoneAbove[t][Sq("g8")];
+        below += Geometry.KingZoneBelow[Sq("g8")][t];
+        above += Geometry.KingZoneAbove[Sq("g8")][t];
     }
     EXPECT_EQ(8, below);
     EXPECT_EQ(5, above);
     for (const char* s : {"f8", "h8", "f7", "g7", "h7", "f6", "g6", "h6"})
-        EXPECT_TRUE(Geometry.KingZoneBelow[Sq(s)][Sq("g8")]) << s;
+        EXPECT_TRUE(Geometry.KingZoneBelow[Sq("g8")][Sq(s)]) << s;
     EXPECT_FALSE(Geometry.KingZoneBelow[Sq("g8")][Sq("g8")]);
-    EXPECT_TRUE(Geometry.KingZoneAbove[Sq("f3")][Sq("g1")]);
+    EXPECT_TRUE(Geometry.KingZoneAbove[Sq("g1")][Sq("f3")]);
 }
 
 TEST(EvalObject, BlackTablesMirrorWhite) {

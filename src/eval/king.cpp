@@ -6,14 +6,14 @@ using namespace EvalSquares;
 bool AttackRay(int s, int d, int king, int32_t weight, int colour) {
     TEval& e = *Eval;
     // White's sliders aim at the zone below the Black king, Black's at the zone above White's.
-    const auto& zone = colour ? Geometry.KingZoneBelow : Geometry.KingZoneAbove;
+    const uint8_t* zone = (colour ? Geometry.KingZoneBelow : Geometry.KingZoneAbove)[king];
     int64_t& sum = colour ? e.WhiteAttackSum : e.BlackAttackSum;
     bool hit = false;
     int blockers = 0;
     // The ray looks through one piece that is not an own pawn and ends on the second
     // occupied square or the first own pawn; the square where it ends still counts.
     for (int t = s + d; OnBoard(t); t += d) {
-        if (zone[t][king]) {
+        if (zone[t]) {
             hit = true;
             sum += weight;
         }
@@ -30,7 +30,7 @@ namespace {
 
 // The ray families from s that could reach the zone of the enemy king at k at all.
 inline uint8_t ZoneRays(int s, int k, int colour) {
-    return colour ? Geometry.ZoneRaysBelow[s][k] : Geometry.ZoneRaysAbove[s][k];
+    return colour ? Geometry.ZoneRaysBelow[k][s] : Geometry.ZoneRaysAbove[k][s];
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ int64_t PassedPawnValue(int s, int colour) {
         v = v * 5 / 4;
     if (BothSidesShort()) {
         const int enemyKing = EnemyKingSquare(colour);
-        v -= Geometry.Closeness[s][enemyKing];
+        v -= Geometry.Closeness[enemyKing][s];
         if (NoPiecesLeft()) {
             // Can the enemy king still catch the pawn? Black's counts are one more than the
             // mirror of White's (rank + 1), kept as they are.
@@ -108,7 +108,7 @@ int64_t WeakPawnValue(int s, int colour) {
     const int enemy = colour ^ 1;
     int64_t v = TableAt(WeakPawnTable, BlackWeakPawnTable, colour, s) + int64_t{e.P_WEAK};
     if (PawnsOnFile(enemy, FileOf(s)) == 0) v -= 5;
-    if (BothSidesShort()) v -= Geometry.Closeness[s][EnemyKingSquare(colour)];
+    if (BothSidesShort()) v -= Geometry.Closeness[EnemyKingSquare(colour)][s];
     if (PawnOn(enemy, s + Up(colour))) v += 5;
     return v;
 }

@@ -80,7 +80,7 @@ bool KnightActivity(int s, int colour) {
     const TEval& e = *Eval;
     const int king = EnemyKingSquare(colour);
     // White's knights test the zone above the Black king, Black's the zone below White's.
-    const auto& zone = colour ? Geometry.KingZoneAbove : Geometry.KingZoneBelow;
+    const uint8_t* zone = (colour ? Geometry.KingZoneAbove : Geometry.KingZoneBelow)[king];
     const uint8_t* enemyPawnAttacks = PawnAttacks(colour ^ 1);
     // Summed here and added once: the stores through Eval would not stay in registers.
     int safe = 0;
@@ -90,7 +90,7 @@ bool KnightActivity(int s, int colour) {
         const int8_t there = Pos.Board[t];
         const bool enemyOrEmpty = there == 0 || (colour ? there < 0 : there > 0);
         if (enemyOrEmpty && !enemyPawnAttacks[t]) ++safe;
-        if (zone[t][king]) ++zoneHits;
+        if (zone[t]) ++zoneHits;
     }
     int64_t& mobility = Mobility(colour);
     mobility += safe * int64_t{e.KNIGHT_MOB_UNIT};
@@ -290,7 +290,7 @@ int64_t RookTerms(int s, int colour) {
 
 int64_t QueenTerms(int s, int colour) {
     const TEval& e = *Eval;
-    int64_t v = Geometry.Closeness[s][EnemyKingSquare(colour)] * int64_t{e.Q_DIST_K} +
+    int64_t v = Geometry.Closeness[EnemyKingSquare(colour)][s] * int64_t{e.Q_DIST_K} +
                 TableAt(QueenTable, BlackQueenTable, colour, s) + e.Q_VALUE;
     if (QueenZoneTest(s, colour)) ++Attackers(colour);
     // Out early while the minor pieces still sit at home.

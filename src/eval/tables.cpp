@@ -160,8 +160,8 @@ constexpr TGeometry MakeGeometry() {
             const int d = a - b;  // a is the zone square, b the king
             const bool neighbour = d == 1 || d == -1 || d == 15 || d == -15 || d == 16 ||
                                    d == -16 || d == 17 || d == -17;
-            g.KingZoneAbove[a][b] = neighbour || d == 31 || d == 32 || d == 33;
-            g.KingZoneBelow[a][b] = neighbour || d == -31 || d == -32 || d == -33;
+            g.KingZoneAbove[b][a] = neighbour || d == 31 || d == 32 || d == 33;
+            g.KingZoneBelow[b][a] = neighbour || d == -31 || d == -32 || d == -33;
         }
     // The rays walk as the zone tests walk them, through every piece.
     for (int s = 0; s < 128; ++s)
@@ -171,12 +171,12 @@ constexpr TGeometry MakeGeometry() {
                 const int d = i < 4 ? RookDirections[i] : BishopDirections[i - 4];
                 const uint8_t family = i < 4 ? ZoneRaysOrthogonal : ZoneRaysDiagonal;
                 for (int t = s + d; (t & OffBoard) == 0; t += d) {
-                    if (g.KingZoneAbove[t][k]) above |= family;
-                    if (g.KingZoneBelow[t][k]) below |= family;
+                    if (g.KingZoneAbove[k][t]) above |= family;
+                    if (g.KingZoneBelow[k][t]) below |= family;
                 }
             }
-            g.ZoneRaysAbove[s][k] = above;
-            g.ZoneRaysBelow[s][k] = below;
+            g.ZoneRaysAbove[k][s] = above;
+            g.ZoneRaysBelow[k][s] = below;
         }
     return g;
 }
