@@ -1,5 +1,9 @@
 #include "position/attacks.h"
 
+#include <array>
+#include <cassert>
+#include <cstdint>
+
 namespace {
 
 // Only the first piece met on the ray counts; a ray that leaves the board finds nothing.
@@ -32,26 +36,83 @@ bool KingPawnBlockade() {
 
 }  // namespace
 
-bool SquareAttacked(int colour, int square, bool withKing) {
-    // Squares outside the array are attacked by nothing (and must not be read around).
-    if (square < 0 || square > 127) return false;
+namespace {
 
-    // Cheap fixed squares first: pawns, then knights and (optionally) the king.
-    if (colour == White) {
-        if (PieceAt(White, Pawn, square - 15) || PieceAt(White, Pawn, square - 17)) return true;
-    } else {
-        if (PieceAt(Black, Pawn, square + 17) || PieceAt(Black, Pawn, square + 15)) return true;
-    }
+// The vector from a target to a piece, as the 0x88 difference piece - target + 119 (unique
+// for every file and rank offset): the kinds that attack along it, and for the lines the
+// unit step from the target towards the piece.
+struct AttackVector {
+    int8_t Step;
+    uint8_t Kinds;  // bit (1 << kind)
+};
+constexpr auto AttackVectors = [] {
+    std::array<AttackVector, 239> vectors{};
+    const auto add = [&vectors](int difference, int step, int kinds) {
+        AttackVector& v = vectors[difference + 119];
+        v.Step = static_cast<int8_t>(step);
+        v.Kinds = static_cast<uint8_t>(v.Kinds | kinds);
+    };
+    for (int d : RookDirections)
+        for (int n = 1; n <= 7; ++n)
+            add(n * d, d, (1 << Rook) | (1 << Queen) | (n == 1 ? 1 << King : 0));
+    for (int d : BishopDirections)
+        for (int n = 1; n <= 7; ++n)
+            add(n * d, d, (1 << Bishop) | (1 << Queen) | (n == 1 ? 1 << King : 0));
+    for (int d : KnightOffsets) add(d, 0, 1 << Knight);
+    return vectors;
+}();
+
+// The board scan, kept for targets off the board (inside the array): a knight step from
+// there can still land on a real square.
+bool ScanAttacks(int colour, int square, bool withKing) {
     for (int i = 0; i < 8; ++i) {
         if (PieceAt(colour, Knight, square + KnightOffsets[i])) return true;
         if (withKing && PieceAt(colour, King, square + KingOffsets[i])) return true;
     }
-
     for (int d : RookDirections)
         if (SliderAttacks(square, colour, d, Rook, Queen)) return true;
     for (int d : BishopDirections)
         if (SliderAttacks(square, colour, d, Bishop, Queen)) return true;
     return false;
+}
+
+// Every piece of the side but its pawns, from the piece list: only a piece whose vector to
+// the square suits its kind can attack, and a slider only through empty squares. Faster than
+// the scan: most pieces fail the vector test without reading the board.
+bool PieceListAttacks(int colour, int square, bool withKing) {
+    const int kinds =
+        (1 << Knight) | (1 << Bishop) | (1 << Rook) | (1 << Queen) | (withKing ? 1 << King : 0);
+    const int first = colour == White ? 1 : -16;
+    for (int n = first; n < first + 16; ++n) {
+        const PieceEntry& p = Piece(n);
+        if (p.Square == NoSquare || !((kinds >> p.Kind) & 1)) continue;
+        const AttackVector& v = AttackVectors[p.Square - square + 119];
+        if (!((v.Kinds >> p.Kind) & 1)) continue;
+        if (p.Kind == Knight || p.Kind == King) return true;
+        int t = square + v.Step;
+        while (t != p.Square && Pos.Board[t] == 0) t += v.Step;
+        if (t == p.Square) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool SquareAttacked(int colour, int square, bool withKing) {
+    // Squares outside the array are attacked by nothing (and must not be read around).
+    if (square < 0 || square > 127) return false;
+
+    // Pawns by their two squares.
+    if (colour == White) {
+        if (PieceAt(White, Pawn, square - 15) || PieceAt(White, Pawn, square - 17)) return true;
+    } else {
+        if (PieceAt(Black, Pawn, square + 17) || PieceAt(Black, Pawn, square + 15)) return true;
+    }
+    if (!OnBoard(square)) return ScanAttacks(colour, square, withKing);
+
+    const bool attacked = PieceListAttacks(colour, square, withKing);
+    assert(attacked == ScanAttacks(colour, square, withKing));
+    return attacked;
 }
 
 bool RecognisedDraw() {
