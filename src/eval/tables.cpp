@@ -152,7 +152,7 @@ namespace {
 
 constexpr int Distance(int a, int b) { return a < b ? b - a : a - b; }
 
-constexpr TGeometry MakeGeometry() {
+TGeometry MakeGeometry() {
     TGeometry g{};
     for (int a = 0; a < 128; ++a)
         for (int b = 0; b < 128; ++b) {
@@ -183,4 +183,6 @@ constexpr TGeometry MakeGeometry() {
 
 }  // namespace
 
-constexpr TGeometry Geometry = MakeGeometry();
+// Filled once before main: about a million steps, more than some compilers will evaluate
+// as a constant.
+const TGeometry Geometry = MakeGeometry();
