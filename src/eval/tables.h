@@ -28,7 +28,7 @@ inline int32_t TableAt(const SquareTable& white, const SquareTable& black, int c
     return colour ? white[square] : black[square];
 }
 
-// Board geometry, the same for every evaluation: built by the compiler.
+// Board geometry, the same for every evaluation: filled once before main.
 constexpr uint8_t ZoneRaysDiagonal = 1;
 constexpr uint8_t ZoneRaysOrthogonal = 2;
 struct TGeometry {
