@@ -288,4 +288,16 @@ inline bool StartsWith(const std::string& line, std::string_view prefix) {
     return line.rfind(prefix, 0) == 0;
 }
 
+// The moves line of the listing that a "list" sent now produces.
+inline std::string ListedMoves(EngineProcess& engine) {
+    engine.Send("list");
+    const auto lines = engine.Sync();
+    auto header = std::find(lines.begin(), lines.end(), " List of generated moves: \r");
+    if (header == lines.end() || header + 1 == lines.end()) {
+        ADD_FAILURE() << "no listing";
+        return {};
+    }
+    return header[1];
+}
+
 }  // namespace engine_test

@@ -7,6 +7,7 @@
 #include "engine_process.h"
 
 using engine_test::EngineProcess;
+using engine_test::ListedMoves;
 using engine_test::StartsWith;
 using engine_test::TempDir;
 
@@ -15,18 +16,6 @@ namespace {
 const std::string InitialMoves =
     "b1c3 b1a3 g1h3 g1f3 a2a3 a2a4 b2b3 b2b4 c2c3 c2c4 d2d3 d2d4 e2e3 e2e4 f2f3 f2f4 g2g3 "
     "g2g4 h2h3 h2h4 \r";
-
-// The moves line of the listing that a "list" sent now produces.
-std::string ListedMoves(EngineProcess& engine) {
-    engine.Send("list");
-    const auto lines = engine.Sync();
-    auto header = std::find(lines.begin(), lines.end(), " List of generated moves: \r");
-    if (header == lines.end() || header + 1 == lines.end()) {
-        ADD_FAILURE() << "no listing";
-        return {};
-    }
-    return header[1];
-}
 
 }  // namespace
 

@@ -22,14 +22,7 @@ std::vector<std::string> MoveLines(const std::vector<std::string>& lines) {
 
 // The generated moves of the engine's position, sorted.
 std::vector<std::string> Listed(EngineProcess& engine) {
-    engine.Send("list");
-    const auto lines = engine.Sync();
-    auto header = std::find(lines.begin(), lines.end(), " List of generated moves: \r");
-    if (header == lines.end() || header + 1 == lines.end()) {
-        ADD_FAILURE() << "no listing";
-        return {};
-    }
-    std::istringstream words(header[1]);
+    std::istringstream words(engine_test::ListedMoves(engine));
     std::vector<std::string> moves;
     for (std::string w; words >> w;) moves.push_back(w);
     std::sort(moves.begin(), moves.end());

@@ -150,13 +150,11 @@ void BuildBlackTables() {
 
 namespace {
 
-constexpr int Distance(int a, int b) { return a < b ? b - a : a - b; }
-
 TGeometry MakeGeometry() {
     TGeometry g{};
     for (int a = 0; a < 128; ++a)
         for (int b = 0; b < 128; ++b) {
-            g.Closeness[a][b] = 7 - Distance(a % 16, b % 16) - Distance(a / 16, b / 16);
+            g.Closeness[a][b] = 7 - std::abs(a % 16 - b % 16) - std::abs(a / 16 - b / 16);
             const int d = a - b;  // a is the zone square, b the king
             const bool neighbour = d == 1 || d == -1 || d == 15 || d == -15 || d == 16 ||
                                    d == -16 || d == 17 || d == -17;
@@ -170,7 +168,7 @@ TGeometry MakeGeometry() {
             for (int i = 0; i < 8; ++i) {
                 const int d = i < 4 ? RookDirections[i] : BishopDirections[i - 4];
                 const uint8_t family = i < 4 ? ZoneRaysOrthogonal : ZoneRaysDiagonal;
-                for (int t = s + d; (t & OffBoard) == 0; t += d) {
+                for (int t = s + d; OnBoard(t); t += d) {
                     if (g.KingZoneAbove[k][t]) above |= family;
                     if (g.KingZoneBelow[k][t]) below |= family;
                 }
