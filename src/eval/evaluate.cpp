@@ -4,31 +4,19 @@
 #include <cstring>
 
 #include "eval/terms.h"
+#include "position/bitboard.h"
 #include "position/keys.h"
 
 PawnFileEntry PawnFileCounts[11];
-uint8_t PawnAttackCells[2][PawnAttackPad + 128 + PawnAttackPad];
+uint64_t PawnAttackSets[2];
 EvalTrace* ActiveTrace = nullptr;
 
 void CountPawnFiles() {
     std::memset(PawnFileCounts, 0, sizeof PawnFileCounts);
-    std::memset(PawnAttackCells, 0, sizeof PawnAttackCells);
-    uint8_t* whiteAttacks = PawnAttackCells[White] + PawnAttackPad;
-    uint8_t* blackAttacks = PawnAttackCells[Black] + PawnAttackPad;
-    // Pawns carry the numbers 9..16; 8 is a knight or a promoted piece, dropped by kind.
-    for (int n = 8; n <= 16; ++n) {
-        const PieceEntry& p = Piece(n);
-        if (p.Square != NoSquare && p.Kind == Pawn) {
-            ++PawnFileCounts[FileOf(p.Square) + 1].Count[White];
-            whiteAttacks[p.Square + 15] = whiteAttacks[p.Square + 17] = 1;
-        }
-    }
-    for (int n = -16; n <= -8; ++n) {
-        const PieceEntry& p = Piece(n);
-        if (p.Square != NoSquare && p.Kind == Pawn) {
-            ++PawnFileCounts[FileOf(p.Square) + 1].Count[Black];
-            blackAttacks[p.Square - 15] = blackAttacks[p.Square - 17] = 1;
-        }
+    for (int colour : {Black, White}) {
+        for (Bitboard pawns = Pos.Pawns[colour]; pawns; pawns &= pawns - 1)
+            ++PawnFileCounts[(LowestBit(pawns) & 7) + 1].Count[colour];
+        PawnAttackSets[colour] = PawnAttackSet(colour, Pos.Pawns[colour]);
     }
 }
 

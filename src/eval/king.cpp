@@ -1,13 +1,22 @@
 // king.cpp: attacks on the king zones and the fixed king-attack patterns.
 #include "eval/terms.h"
+#include "position/bitboard.h"
 
 using namespace EvalSquares;
 
-bool AttackRay(int s, int d, int king, int32_t weight, int colour) {
-    TEval& e = *Eval;
+namespace {
+
+// The ray from s in direction RayDirections[Ray] against the enemy king's zone.
+template <int Ray>
+bool AttackRay(int s, int king, int32_t weight, int colour) {
     // White's sliders aim at the zone below the Black king, Black's at the zone above White's.
+    // A ray that meets no zone square even on an empty board adds nothing.
+    const Bitboard zoneSet = (colour ? Geometry.KingZoneBelowSet : Geometry.KingZoneAboveSet)[king];
+    if (!(Bitboards.Rays[s][Ray] & zoneSet)) return false;
+    TEval& e = *Eval;
     const uint8_t* zone = (colour ? Geometry.KingZoneBelow : Geometry.KingZoneAbove)[king];
     int64_t& sum = colour ? e.WhiteAttackSum : e.BlackAttackSum;
+    constexpr int d = RayDirections[Ray];
     bool hit = false;
     int blockers = 0;
     // The ray looks through one piece that is not an own pawn and ends on the second
@@ -26,8 +35,6 @@ bool AttackRay(int s, int d, int king, int32_t weight, int colour) {
     return hit;
 }
 
-namespace {
-
 // The ray families from s that could reach the zone of the enemy king at k at all.
 inline uint8_t ZoneRays(int s, int k, int colour) {
     return colour ? Geometry.ZoneRaysBelow[k][s] : Geometry.ZoneRaysAbove[k][s];
@@ -41,10 +48,10 @@ bool BishopZoneTest(int s, int colour) {
     if (!(ZoneRays(s, k, colour) & ZoneRaysDiagonal)) return false;
     const int32_t w = Eval->B_ATTACKS_K;
     if (colour == White)
-        return AttackRay(s, 17, k, w, colour) || AttackRay(s, 15, k, w, colour) ||
-               AttackRay(s, -15, k, w, colour) || AttackRay(s, -17, k, w, colour);
-    return AttackRay(s, -15, k, w, colour) || AttackRay(s, -17, k, w, colour) ||
-           AttackRay(s, 17, k, w, colour) || AttackRay(s, 15, k, w, colour);
+        return AttackRay<4>(s, k, w, colour) || AttackRay<5>(s, k, w, colour) ||
+               AttackRay<6>(s, k, w, colour) || AttackRay<7>(s, k, w, colour);
+    return AttackRay<6>(s, k, w, colour) || AttackRay<7>(s, k, w, colour) ||
+           AttackRay<4>(s, k, w, colour) || AttackRay<5>(s, k, w, colour);
 }
 
 // The file rays only when the rook's file is near the king, the rank rays only when its
@@ -53,21 +60,21 @@ bool RookZoneTest(int s, int colour) {
     const int k = EnemyKingSquare(colour);
     if (!(ZoneRays(s, k, colour) & ZoneRaysOrthogonal)) return false;
     const int32_t w = Eval->R_ATTACKS_K;
-    if (FilesNear(s, k) && (AttackRay(s, 16, k, w, colour) || AttackRay(s, -16, k, w, colour)))
+    if (FilesNear(s, k) && (AttackRay<0>(s, k, w, colour) || AttackRay<1>(s, k, w, colour)))
         return true;
-    return RanksNear(s, k) && (AttackRay(s, 1, k, w, colour) || AttackRay(s, -1, k, w, colour));
+    return RanksNear(s, k) && (AttackRay<2>(s, k, w, colour) || AttackRay<3>(s, k, w, colour));
 }
 
 bool QueenZoneTest(int s, int colour) {
     const int k = EnemyKingSquare(colour);
     if (ZoneRays(s, k, colour) == 0) return false;
     const int32_t w = Eval->Q_ATTACKS_K;
-    if (FilesNear(s, k) && (AttackRay(s, 16, k, w, colour) || AttackRay(s, -16, k, w, colour)))
+    if (FilesNear(s, k) && (AttackRay<0>(s, k, w, colour) || AttackRay<1>(s, k, w, colour)))
         return true;
-    if (RanksNear(s, k) && (AttackRay(s, 1, k, w, colour) || AttackRay(s, -1, k, w, colour)))
+    if (RanksNear(s, k) && (AttackRay<2>(s, k, w, colour) || AttackRay<3>(s, k, w, colour)))
         return true;
-    return AttackRay(s, 17, k, w, colour) || AttackRay(s, 15, k, w, colour) ||
-           AttackRay(s, -15, k, w, colour) || AttackRay(s, -17, k, w, colour);
+    return AttackRay<4>(s, k, w, colour) || AttackRay<5>(s, k, w, colour) ||
+           AttackRay<6>(s, k, w, colour) || AttackRay<7>(s, k, w, colour);
 }
 
 namespace {

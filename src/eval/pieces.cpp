@@ -2,23 +2,11 @@
 // material, placement, mobility, outposts, traps, pins and files.
 #include "eval/tables.h"
 #include "eval/terms.h"
+#include "position/bitboard.h"
 
 using namespace EvalSquares;
 
 namespace {
-
-// The knight's on-board targets from every square, in KnightOffsets order, ended by -1.
-constexpr auto KnightTargets = [] {
-    std::array<std::array<int8_t, 9>, 128> targets{};
-    for (int s = 0; s < 128; ++s) {
-        int n = 0;
-        for (int offset : KnightOffsets)
-            if (s + offset >= 0 && !((s + offset) & OffBoard))
-                targets[s][n++] = static_cast<int8_t>(s + offset);
-        targets[s][n] = -1;
-    }
-    return targets;
-}();
 
 inline bool PawnOn(int colour, int square) { return PieceAt(colour, Pawn, square); }
 inline bool QueenOrKing(int colour, int square) {
@@ -57,17 +45,18 @@ bool OnlyEnemyBishopOffColour(int colour, int s) {
     return !PieceOnBoard(own) && PieceOnBoard(-own);
 }
 
-}  // namespace
-
-int32_t EmptyRun(int s, int d) {
-    int32_t n = 0;
-    for (int t = s + d; IsEmpty(t); t += d) ++n;
-    return n;
+// The free squares on the four rays from s: the diagonals (first = 4) or the lines (0).
+template <int First>
+int32_t FreeSquares(int s) {
+    const Bitboard occupied = AllPieces();
+    return EmptyOnRay<First>(s, occupied) + EmptyOnRay<First + 1>(s, occupied) +
+           EmptyOnRay<First + 2>(s, occupied) + EmptyOnRay<First + 3>(s, occupied);
 }
 
-int64_t SliderMobility(int s, int d1, int d2, int d3, int d4) {
+}  // namespace
+
+int64_t SliderMobility(int32_t n) {
     const TEval& e = *Eval;
-    const int32_t n = EmptyRun(s, d1) + EmptyRun(s, d2) + EmptyRun(s, d3) + EmptyRun(s, d4);
     if (n == 0) return e.MOB_ZERO;
     if (n == 1) return e.MOB_ONE;
     if (n == 3) return e.MOB_TWO;  // three free squares, not two
@@ -80,25 +69,16 @@ bool KnightActivity(int s, int colour) {
     const TEval& e = *Eval;
     const int king = EnemyKingSquare(colour);
     // White's knights test the zone above the Black king, Black's the zone below White's.
-    const uint8_t* zone = (colour ? Geometry.KingZoneAbove : Geometry.KingZoneBelow)[king];
-    const uint8_t* enemyPawnAttacks = PawnAttacks(colour ^ 1);
-    // Summed here and added once: the stores through Eval would not stay in registers.
-    int safe = 0;
-    int zoneHits = 0;
-    for (const int8_t* target = KnightTargets[s].data(); *target >= 0; ++target) {
-        const int t = *target;
-        const int8_t there = Pos.Board[t];
-        const bool enemyOrEmpty = there == 0 || (colour ? there < 0 : there > 0);
-        if (enemyOrEmpty && !enemyPawnAttacks[t]) ++safe;
-        if (zone[t]) ++zoneHits;
-    }
+    const Bitboard zone = (colour ? Geometry.KingZoneAboveSet : Geometry.KingZoneBelowSet)[king];
+    const Bitboard targets = Bitboards.KnightReach[s];
+    const int safe = CountBits(targets & ~Pos.Occupied[colour] & ~PawnAttackSets[colour ^ 1]);
+    const int zoneHits = CountBits(targets & zone);
     int64_t& mobility = Mobility(colour);
     mobility += safe * int64_t{e.KNIGHT_MOB_UNIT};
     if (safe == 0) mobility += e.MOB_ZERO;
     if (safe == 1) mobility += e.MOB_ONE;
     (colour ? Eval->WhiteAttackSum : Eval->BlackAttackSum) += zoneHits * int64_t{e.N_ATTACKS_K};
-    const bool hit = zoneHits > 0;
-    return hit;
+    return zoneHits > 0;
 }
 
 // The patterns below are written on White's squares; Black's pieces are read through the
@@ -190,7 +170,7 @@ int64_t BishopTerms(int s, int colour) {
     const TEval& e = *Eval;
     const int enemy = colour ^ 1;
     int64_t v = TableAt(BishopTable, BlackBishopTable, colour, s) + int64_t{e.B_VALUE};
-    Mobility(colour) += SliderMobility(s, 17, 15, -15, -17);
+    Mobility(colour) += SliderMobility(FreeSquares<4>(s));
     if (BishopZoneTest(s, colour)) ++Attackers(colour);
 
     const auto at = [colour](int square) { return AsWhite(colour, square); };
@@ -244,7 +224,7 @@ int64_t RookTerms(int s, int colour) {
     const TEval& e = *Eval;
     const int enemy = colour ^ 1;
     int64_t v = TableAt(RookTable, BlackRookTable, colour, s) + int64_t{e.R_VALUE};
-    Mobility(colour) += SliderMobility(s, 16, -16, 1, -1) / 2;
+    Mobility(colour) += SliderMobility(FreeSquares<0>(s)) / 2;
     if (RookZoneTest(s, colour)) ++Attackers(colour);
 
     if (PawnsOnFile(colour, FileOf(s)) == 0) {

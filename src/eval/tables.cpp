@@ -5,6 +5,7 @@
 
 #include "eval/eval.h"
 #include "position/attacks.h"
+#include "position/bitboard.h"
 
 namespace {
 
@@ -175,6 +176,12 @@ TGeometry MakeGeometry() {
             }
             g.ZoneRaysAbove[k][s] = above;
             g.ZoneRaysBelow[k][s] = below;
+        }
+    for (int k = 0; k < 128; ++k)
+        for (int t = 0; t < 128; ++t) {
+            if (!OnBoard(t)) continue;
+            if (g.KingZoneAbove[k][t]) g.KingZoneAboveSet[k] |= SquareBit(t);
+            if (g.KingZoneBelow[k][t]) g.KingZoneBelowSet[k] |= SquareBit(t);
         }
     return g;
 }

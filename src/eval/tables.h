@@ -44,5 +44,8 @@ struct TGeometry {
     // is false whatever stands on the board, and is skipped.
     uint8_t ZoneRaysAbove[128][128];
     uint8_t ZoneRaysBelow[128][128];
+    // The zones' on-board squares as square sets (bitboard.h), by king square.
+    uint64_t KingZoneAboveSet[128];
+    uint64_t KingZoneBelowSet[128];
 };
 extern const TGeometry Geometry;

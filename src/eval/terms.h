@@ -17,11 +17,8 @@ struct PawnFileEntry {
 };
 extern PawnFileEntry PawnFileCounts[11];
 inline int PawnsOnFile(int colour, int file) { return PawnFileCounts[file + 1].Count[colour]; }
-// [colour][square + PawnAttackPad]: 1 when a pawn of the colour attacks the square. The pad
-// on both sides takes the marks that fall off the board, so that no mark needs a test.
-constexpr int PawnAttackPad = 17;
-extern uint8_t PawnAttackCells[2][PawnAttackPad + 128 + PawnAttackPad];
-inline const uint8_t* PawnAttacks(int colour) { return PawnAttackCells[colour] + PawnAttackPad; }
+// [colour]: the squares the colour's pawns attack, as a square set (bitboard.h).
+extern uint64_t PawnAttackSets[2];
 
 // Named squares of the fixed patterns.
 namespace EvalSquares {
@@ -120,7 +117,7 @@ inline int AsWhite(int colour, int square) { return colour ? square : MirrorSqua
 inline int EnemyKingSquare(int colour) { return colour ? BlackKingSquare() : WhiteKingSquare(); }
 
 // Driver.
-void CountPawnFiles();  // fills PawnFileCounts and PawnAttackCells for the terms
+void CountPawnFiles();  // fills PawnFileCounts and PawnAttackSets for the terms
 void ClearAccumulators();
 int64_t MaterialAdjustments();
 int64_t ScaleAttack(int64_t sum, int32_t attackers);
@@ -142,12 +139,12 @@ int64_t KnightTerms(int square, int colour);
 int64_t BishopTerms(int square, int colour);
 int64_t RookTerms(int square, int colour);
 int64_t QueenTerms(int square, int colour);
-int32_t EmptyRun(int square, int direction);
-int64_t SliderMobility(int square, int d1, int d2, int d3, int d4);
+// A slider's mobility from its free squares (the empty squares on its rays up to the first
+// piece or the edge).
+int64_t SliderMobility(int32_t freeSquares);
 bool KnightActivity(int square, int colour);
 
 // King attack.
-bool AttackRay(int square, int direction, int king, int32_t weight, int colour);
 bool BishopZoneTest(int square, int colour);
 bool RookZoneTest(int square, int colour);
 bool QueenZoneTest(int square, int colour);

@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cstdint>
 
+#include "position/bitboard.h"
+
 namespace {
 
 // Only the first piece met on the ray counts; a ray that leaves the board finds nothing.
@@ -42,22 +44,22 @@ namespace {
 // for every file and rank offset): the kinds that attack along it, and for the lines the
 // unit step from the target towards the piece.
 struct AttackVector {
-    int8_t Step;
+    int8_t Ray;     // RayDirections index of the step from the target towards the piece
     uint8_t Kinds;  // bit (1 << kind)
 };
 constexpr auto AttackVectors = [] {
     std::array<AttackVector, 239> vectors{};
-    const auto add = [&vectors](int difference, int step, int kinds) {
+    const auto add = [&vectors](int difference, int ray, int kinds) {
         AttackVector& v = vectors[difference + 119];
-        v.Step = static_cast<int8_t>(step);
+        v.Ray = static_cast<int8_t>(ray);
         v.Kinds = static_cast<uint8_t>(v.Kinds | kinds);
     };
-    for (int d : RookDirections)
+    for (int ray = 0; ray < 8; ++ray) {
+        const int slider = ray < 4 ? Rook : Bishop;
         for (int n = 1; n <= 7; ++n)
-            add(n * d, d, (1 << Rook) | (1 << Queen) | (n == 1 ? 1 << King : 0));
-    for (int d : BishopDirections)
-        for (int n = 1; n <= 7; ++n)
-            add(n * d, d, (1 << Bishop) | (1 << Queen) | (n == 1 ? 1 << King : 0));
+            add(n * RayDirections[ray], ray,
+                (1 << slider) | (1 << Queen) | (n == 1 ? 1 << King : 0));
+    }
     for (int d : KnightOffsets) add(d, 0, 1 << Knight);
     return vectors;
 }();
@@ -77,8 +79,8 @@ bool ScanAttacks(int colour, int square, bool withKing) {
 }
 
 // Every piece of the side but its pawns, from the piece list: only a piece whose vector to
-// the square suits its kind can attack, and a slider only through empty squares. Faster than
-// the scan: most pieces fail the vector test without reading the board.
+// the square suits its kind can attack, and a slider only when no piece stands between.
+// Faster than the scan: most pieces fail the vector test without reading the board.
 bool PieceListAttacks(int colour, int square, bool withKing) {
     const int kinds =
         (1 << Knight) | (1 << Bishop) | (1 << Rook) | (1 << Queen) | (withKing ? 1 << King : 0);
@@ -89,9 +91,9 @@ bool PieceListAttacks(int colour, int square, bool withKing) {
         const AttackVector& v = AttackVectors[p.Square - square + 119];
         if (!((v.Kinds >> p.Kind) & 1)) continue;
         if (p.Kind == Knight || p.Kind == King) return true;
-        int t = square + v.Step;
-        while (t != p.Square && Pos.Board[t] == 0) t += v.Step;
-        if (t == p.Square) return true;
+        const Bitboard between =
+            Bitboards.Rays[square][v.Ray] & ~Bitboards.Rays[p.Square][v.Ray] & ~SquareBit(p.Square);
+        if (!(between & AllPieces())) return true;
     }
     return false;
 }

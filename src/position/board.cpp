@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "position/bitboard.h"
 #include "position/keys.h"
 
 PositionBlock Pos;
@@ -30,6 +31,7 @@ void ClearBoard() {
         e.Square = NoSquare;
     }
     RefreshKeys();
+    RefreshSquareSets();
 }
 
 void PutPiece(int kind, int square, int number) {
@@ -67,8 +69,21 @@ void SetInitialPosition() {
     Pos.Board[WhiteQueenCount] = Pos.Board[BlackQueenCount] = 1;
     Pos.Board[WhitePieceUnits] = Pos.Board[BlackPieceUnits] = -5;
     RefreshKeys();
+    RefreshSquareSets();
 
     PositionHistory[0] = Pos;
+}
+
+void RefreshSquareSets() {
+    Pos.Occupied[White] = Pos.Occupied[Black] = 0;
+    Pos.Pawns[White] = Pos.Pawns[Black] = 0;
+    for (int n = -16; n <= 16; ++n) {
+        const PieceEntry& e = Piece(n);
+        if (n == 0 || e.Square == NoSquare) continue;
+        const int colour = n > 0 ? White : Black;
+        Pos.Occupied[colour] |= SquareBit(e.Square);
+        if (e.Kind == Pawn) Pos.Pawns[colour] |= SquareBit(e.Square);
+    }
 }
 
 void ShiftHistory(int plies) {

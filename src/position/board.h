@@ -69,9 +69,13 @@ struct PositionBlock {
     // and ComputePawnKey() (keys.h) in every position.
     int32_t HashKey;
     int32_t PawnKey;
+    // The same pieces as square sets (bitboard.h), [Black] and [White]: every piece of the
+    // colour, and its pawns. Kept by every make; RefreshSquareSets after building by hand.
+    uint64_t Occupied[2];
+    uint64_t Pawns[2];
 };
 static_assert(std::is_trivially_copyable_v<PositionBlock>);
-static_assert(sizeof(PositionBlock) == 128 + 99 + 3 + 2 + 8);
+static_assert(sizeof(PositionBlock) == 128 + 99 + 3 + 2 + 8 + 32);
 
 // The side term of both keys: present when Black is to move.
 constexpr int32_t BlackToMoveKey = 1234567890;
@@ -118,6 +122,8 @@ void ResetPieceList();
 void ClearBoard();
 void PutPiece(int kind, int square, int number);
 void SetInitialPosition();
+// Sets Pos.Occupied and Pos.Pawns from the piece list, after a position was built by hand.
+void RefreshSquareSets();
 
 // Drops the oldest `plies` entries of both stacks so that a long game keeps room for the
 // search; GamePly falls by the same amount. Entry 0 becomes the oldest position kept.

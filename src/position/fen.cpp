@@ -305,6 +305,7 @@ bool SetPositionFromFen(std::string_view fen, std::string* error) {
     const PositionBlock saved = Pos;
     Pos = block;
     RefreshKeys();
+    RefreshSquareSets();
     const int waiting = side == White ? Black : White;
     const int waitingKing = waiting == White ? WhiteKingSquare() : BlackKingSquare();
     if (SquareAttacked(side, waitingKing, true)) {

@@ -1,7 +1,9 @@
 #include "position/makemove.h"
 
 #include <cassert>
+#include <cstring>
 
+#include "position/bitboard.h"
 #include "position/board.h"
 #include "position/keys.h"
 
@@ -27,12 +29,19 @@ inline void ToggleKeys(int number, int square) {
     Pos.PawnKey ^= PawnKeyTerm(number, square, e.Colour, e.Kind);
 }
 
-// Moves the board and piece list only; the callers keep the keys.
+// Moves the board, piece list and square sets; the callers keep the keys.
 inline void MovePiece(int from, int to) {
     const int number = Pos.Board[from];
     Pos.Board[to] = static_cast<int8_t>(number);
     Pos.Board[from] = 0;
-    Piece(number).Square = static_cast<int8_t>(to);
+    PieceEntry& e = Piece(number);
+    e.Square = static_cast<int8_t>(to);
+    if (number != 0) {
+        const uint64_t change = SquareBit(from) | SquareBit(to);
+        const int colour = number > 0 ? White : Black;
+        Pos.Occupied[colour] ^= change;
+        if (e.Kind == Pawn) Pos.Pawns[colour] ^= change;
+    }
 }
 
 // A capture: the piece leaves the board but keeps its kind.
@@ -47,11 +56,24 @@ inline void RemovePiece(int square) {
     }
     if (number != 0) {
         ToggleKeys(number, square);
+        const int colour = number > 0 ? White : Black;
+        Pos.Occupied[colour] &= ~SquareBit(square);
+        Pos.Pawns[colour] &= ~SquareBit(square);
         e.Square = NoSquare;
         // A king keeps its term in the pawn key, at NoSquare.
         Pos.PawnKey ^= PawnKeyTerm(number, NoSquare, e.Colour, e.Kind);
     }
     Pos.Board[square] = 0;
+}
+
+// A plain assignment of the whole block compiles to a string move, slow to start for its
+// size; two halves each compile to a few wide moves.
+inline void CopyBlock(PositionBlock& to, const PositionBlock& from) {
+    constexpr size_t half = sizeof(PositionBlock) / 2;
+    auto* destination = reinterpret_cast<unsigned char*>(&to);
+    const auto* source = reinterpret_cast<const unsigned char*>(&from);
+    std::memcpy(destination, source, half);
+    std::memcpy(destination + half, source + half, sizeof(PositionBlock) - half);
 }
 
 // At the top of the stacks the oldest ply is dropped, so that every make still has its
@@ -142,19 +164,20 @@ void MakeMove(const TMove& move) {
         Pos.Board[KindCountCell[c][promotion]]++;
         Pos.Board[UnitsCell[c]] += static_cast<int8_t>(KindUnits[promotion]);
         e.Kind = static_cast<int8_t>(promotion);
+        if (mover != 0) Pos.Pawns[mover > 0 ? White : Black] &= ~SquareBit(to);
     }
     if (mover != 0) ToggleKeys(mover, to);
     if (material) Pos.PawnKey ^= PawnMaterialKey();
 
     ToggleSide();
-    PositionHistory[GamePly] = Pos;
+    CopyBlock(PositionHistory[GamePly], Pos);
     assert(PositionIsSane());
 }
 
 void UnmakeMove() {
     if (GamePly <= 0) return;  // nothing to take back
     --GamePly;
-    Pos = PositionHistory[GamePly];
+    CopyBlock(Pos, PositionHistory[GamePly]);
     assert(PositionIsSane());
 }
 
@@ -163,6 +186,6 @@ void MakeNullMove() {
     ++GamePly;
     ToggleSide();
     Pos.EpSquare = NoSquare;
-    PositionHistory[GamePly] = Pos;
+    CopyBlock(PositionHistory[GamePly], Pos);
     assert(PositionIsSane());
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "position/attacks.h"
+#include "position/bitboard.h"
 #include "position/board.h"
 
 int32_t HistoryTable[128][128];
@@ -110,7 +111,9 @@ void AddLeaperMoves(Lister& add, int square, const int (&steps)[8]) {
 }
 
 template <int Us>
-void AddLeaperCaptures(Lister& add, int square, const int (&steps)[8]) {
+void AddLeaperCaptures(Lister& add, int square, const int (&steps)[8], Bitboard reach) {
+    // Most leapers in a capture search have nothing to take.
+    if (!(reach & Pos.Occupied[Side<Us>::Them])) return;
     for (int step : steps) {
         const int to = square + step;
         if (to & OffBoard) continue;
@@ -130,13 +133,12 @@ void AddSliderMoves(Lister& add, int square, int direction) {
     }
 }
 
-template <int Us>
-void AddSliderCaptures(Lister& add, int square, int direction) {
-    for (int to = square + direction; !(to & OffBoard); to += direction) {
-        if (Pos.Board[to] == 0) continue;
-        if (Side<Us>::HoldsEnemy(to)) add.Capture(square, to);
-        break;
-    }
+// The first piece on the ray, found from the square sets rather than square by square.
+template <int Us, int Ray>
+void AddSliderCapture(Lister& add, int square, Bitboard occupied) {
+    const int nearest = NearestOnRay<Ray>(square, occupied);
+    if (nearest >= 0 && (Pos.Occupied[Side<Us>::Them] >> nearest & 1))
+        add.Capture(square, SquareOfBit(nearest));
 }
 
 // The king's target square is left to the legality test; b1/b8 may be attacked.
@@ -209,22 +211,32 @@ void AddPieceMoves(Lister& add, int square, int kind) {
         for (int d : BishopDirections) AddSliderMoves<Us>(add, square, d);
 }
 
+// Rays in RookDirections, then BishopDirections order, as the full generator lists them.
 template <int Us>
 void AddPieceCaptures(Lister& add, int square, int kind) {
     switch (kind) {
         case Knight:
-            AddLeaperCaptures<Us>(add, square, KnightOffsets);
+            AddLeaperCaptures<Us>(add, square, KnightOffsets, Bitboards.KnightReach[square]);
             return;
         case King:
-            AddLeaperCaptures<Us>(add, square, KingOffsets);
+            AddLeaperCaptures<Us>(add, square, KingOffsets, Bitboards.KingReach[square]);
             return;
         default:
             break;
     }
-    if (kind == Rook || kind == Queen)
-        for (int d : RookDirections) AddSliderCaptures<Us>(add, square, d);
-    if (kind == Bishop || kind == Queen)
-        for (int d : BishopDirections) AddSliderCaptures<Us>(add, square, d);
+    const Bitboard occupied = AllPieces();
+    if (kind == Rook || kind == Queen) {
+        AddSliderCapture<Us, 0>(add, square, occupied);
+        AddSliderCapture<Us, 1>(add, square, occupied);
+        AddSliderCapture<Us, 2>(add, square, occupied);
+        AddSliderCapture<Us, 3>(add, square, occupied);
+    }
+    if (kind == Bishop || kind == Queen) {
+        AddSliderCapture<Us, 4>(add, square, occupied);
+        AddSliderCapture<Us, 5>(add, square, occupied);
+        AddSliderCapture<Us, 6>(add, square, occupied);
+        AddSliderCapture<Us, 7>(add, square, occupied);
+    }
 }
 
 // Castling, then en passant (the capturing pawn from the lower file first), then each piece
