@@ -101,7 +101,7 @@ void SearchBriefly() {
 }
 
 // Settings back to their defaults. Making the objects anew would be the plain way, but the
-// 32 MiB of evaluation caches make that slow for a fuzzer; so the defaults of everything
+// 16 MiB of evaluation caches make that slow for a fuzzer; so the defaults of everything
 // after the caches (accumulators and settings) are copied over, and the caches emptied.
 void RestoreDefaultSettings() {
     static const TEval* const defaults = new TEval();

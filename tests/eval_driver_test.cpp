@@ -149,8 +149,9 @@ TEST(EvalDriver, CacheHitReturnsTheStoredScore) {
     Eval->WhiteMobility = 12345;
     EXPECT_EQ(score, Evaluate(true));
     EXPECT_EQ(12345, Eval->WhiteMobility);  // a hit does nothing else
-    const CacheEntry& slot = Eval->EvalCache[HashIndex(ComputeHashKey())];
-    EXPECT_EQ(ComputeHashKey(), slot.Key);
+    const int32_t index = HashIndex(ComputeHashKey());
+    const CacheEntry& slot = Eval->EvalCache[index];
+    EXPECT_EQ(ComputeHashKey(), KeyOfSlot(slot.Key, index));
     EXPECT_EQ(score, slot.Score);
 }
 

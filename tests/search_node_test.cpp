@@ -75,7 +75,7 @@ int NullChildDepth() {
     const int32_t nullKey = ComputeHashKey();
     ToggleSide();
     const THashEntry& slot = HashTable[HashIndex(nullKey)];
-    return slot.Key == nullKey ? slot.Depth : -1000;
+    return HoldsKey(slot.Key, nullKey) ? slot.Depth : -1000;
 }
 
 TEST(SearchNode, NullMoveConditions) {

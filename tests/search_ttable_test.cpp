@@ -34,7 +34,7 @@ TEST(SearchTable, StoreKindsAndReplacement) {
     // Another position takes the slot whatever its depth; mate scores keep their sign.
     const int32_t other = Key + HashTableSize;
     StoreHash(Index, other, 3, 4, 1, -10005, -30001, 30001);
-    EXPECT_EQ(other, slot.Key);
+    EXPECT_EQ(other, KeyOfSlot(slot.Key, Index));
     EXPECT_EQ(1, slot.Depth);
     EXPECT_EQ(-10005, slot.Score);
 
@@ -42,7 +42,7 @@ TEST(SearchTable, StoreKindsAndReplacement) {
     TimeExpired = true;
     StoreHash(Index, Key, 1, 2, 9, 0, -1, 1);
     TimeExpired = false;
-    EXPECT_EQ(other, slot.Key);
+    EXPECT_EQ(other, KeyOfSlot(slot.Key, Index));
 }
 
 TEST(SearchTable, NegativeKeysStayInRange) {

@@ -19,14 +19,14 @@ struct PersonalityWeights {
     int32_t OPPO_PAWN_SHIELD = 100;
 };
 
-// One cache slot: Key 0..31 the full 32-bit key, Score 32..47 the score, 48..63 padding.
-// A score that does not fit in 16 bits is never stored, so a hit always returns exactly
-// what the terms computed.
+// One cache slot: the key in compact form (KeyTag: the bits above the slot's index, which
+// holds the rest; KeyOfSlot gives the whole key back) and the score. A score that does not
+// fit in 16 bits is never stored, so a hit always returns exactly what the terms computed.
 struct CacheEntry {
-    int32_t Key;
+    uint16_t Key;
     int16_t Score;
 };
-static_assert(sizeof(CacheEntry) == 8);
+static_assert(sizeof(CacheEntry) == 4);
 
 // The one evaluation object: both caches, the accumulators of the running
 // evaluation and every setting. Allocated zero-filled once at start-up (CreateEval); no

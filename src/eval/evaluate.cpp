@@ -100,7 +100,7 @@ int32_t Compute(bool useEvalCache, bool usePawnCache) {
     // The whole-evaluation cache.
     const int32_t key = Pos.HashKey;
     CacheEntry& slot = e.EvalCache[HashIndex(key)];
-    if (useEvalCache && slot.Key == key) return slot.Score;
+    if (useEvalCache && HoldsKey(slot.Key, key)) return slot.Score;
 
     // Fresh accumulators and the pawns per file, read by most terms below.
     ClearAccumulators();
@@ -159,7 +159,7 @@ int32_t Compute(bool useEvalCache, bool usePawnCache) {
 
     // A score beyond 16 bits is not cached, so that a hit never differs.
     if (score >= INT16_MIN && score <= INT16_MAX) {
-        slot.Key = key;
+        slot.Key = KeyTag(key);
         slot.Score = static_cast<int16_t>(score);
     }
 

@@ -11,7 +11,7 @@ int32_t SideWeights[6] = {100, 100, 100, 100, 100, 100};
 
 void CreateEval() {
     if (Eval) return;
-    // About 32 MiB, almost all of it the two caches.
+    // About 16 MiB, almost all of it the two caches.
     Eval = static_cast<TEval*>(AllocateLargeTable(sizeof(TEval)));
     ResetEval();
 }

@@ -156,7 +156,7 @@ int64_t EvaluatePawns(bool useCache) {
     // The pawn cache.
     const int32_t key = Pos.PawnKey;
     CacheEntry& slot = e.PawnCache[HashIndex(key)];
-    if (useCache && slot.Key == key) return slot.Score;
+    if (useCache && HoldsKey(slot.Key, key)) return slot.Score;
     if (trace) trace->PawnsComputed = true;
 
     // Every pawn's own terms.
@@ -204,7 +204,7 @@ int64_t EvaluatePawns(bool useCache) {
 
     // Only a score that fits the slot is kept, so that a hit never differs.
     if (sum >= INT16_MIN && sum <= INT16_MAX) {
-        slot.Key = key;
+        slot.Key = KeyTag(key);
         slot.Score = static_cast<int16_t>(sum);
     }
 

@@ -35,7 +35,7 @@ bool IsTactical(const TMove& move) { return move.Kind == MoveCapture || IsPromot
 void ScoreHashMoveAndKillers(TMoveList& list, int32_t depth, int32_t key, int32_t index) {
     const TKiller& killer = KillerAt(depth);
     const THashEntry& slot = HashTable[index];
-    const bool hashHit = slot.Key == key;
+    const bool hashHit = HoldsKey(slot.Key, key);
     for (TMoveEntry& m : list) {
         if (m.From == killer.From2 && m.To == killer.To2) m.Score = Killer2Score;
         if (m.From == killer.From1 && m.To == killer.To1) m.Score = Killer1Score;
@@ -89,7 +89,7 @@ bool IsRepetition(int32_t key) {
 bool TSearch::ProbeTable(bool pv, int32_t depth, int32_t key, int32_t& alpha, int32_t& beta,
                          int32_t& score) {
     const THashEntry& slot = HashTable[HashIndex(key)];
-    if (slot.Key != key) {
+    if (!HoldsKey(slot.Key, key)) {
         // Below 1 the shallower search would start under its horizon of 0.
         if (pv && PVS && IID && depth > std::max(DISABLE_IID_FROM, 1))
             PvSearch(depth - 2, alpha, beta, 0, false);
@@ -119,7 +119,7 @@ bool TSearch::NullMoveFailsHigh(bool pv, int32_t depth, int32_t beta, int32_t ho
         return false;
     const int32_t reduction = depth > NullDeepFrom ? 3 : 2;
     MakeNullMove();
-    PrefetchChildTables();
+    PrefetchChildTables(depth - reduction - horizon);
     const int32_t score = -ScoutSearch(depth - reduction, -beta - 1, -beta + 1, horizon, true);
     UnmakeMove();
     return score >= beta;
@@ -194,7 +194,8 @@ int32_t TSearch::SearchNode(bool pv, int32_t depth, int32_t alpha, int32_t beta,
         PickNextMove(list.Moves, i, count);
         const TMoveEntry& move = list[i];
         MakeMove(move);
-        PrefetchChildTables();
+        // A futile quiet move is most likely not searched at all.
+        if (!futile || IsTactical(move)) PrefetchChildTables(depth - 1 - horizon);
         const int32_t childHorizon = ChildHorizon(move, horizon, CheckExtLimit);
 
         // Scout nodes search every move with the null window (futile quiet moves fail low

@@ -38,7 +38,7 @@ int32_t TSearch::Quiesce(int32_t alpha, int32_t beta) {
             int64_t{PieceValue[PieceKindAt(move.To)]} + stand < int64_t{alpha} - DeltaMargin)
             continue;
         MakeMove(move);
-        PrefetchChildTables();
+        PrefetchEvalCaches();
         const int32_t score = -Quiesce(-beta, -alpha);
         UnmakeMove();
         if (score > best) best = score;

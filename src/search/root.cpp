@@ -29,7 +29,7 @@ bool TakesKing(const TMoveEntry& move) {
 // The previous best move first, the hash move second, then the generator's order.
 void OrderRootMoves(TMoveEntry* list, int count, int32_t key) {
     const THashEntry& slot = HashTable[HashIndex(key)];
-    if (slot.Key == key)
+    if (HoldsKey(slot.Key, key))
         for (int i = 0; i < count; ++i)
             if (list[i].From == slot.MoveFrom && list[i].To == slot.MoveTo)
                 list[i].Score = HashMoveScore;
@@ -92,7 +92,7 @@ int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {
         const TMoveEntry& move = list[i];
         Time.ReadClock();
         MakeMove(move);
-        PrefetchChildTables();
+        PrefetchChildTables(depth - 1);
 
         // A check is searched one ply deeper, not limited at the root.
         const int32_t horizon = SideToMoveInCheck() ? -1 : 0;

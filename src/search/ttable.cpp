@@ -22,8 +22,8 @@ void StoreHash(int32_t index, int32_t key, int from, int to, int32_t depth, int3
                int32_t alpha0, int32_t beta) {
     if (TimeExpired) return;  // results of a search stopping on time are unreliable
     THashEntry& slot = HashTable[index];
-    if (slot.Key == key && depth <= slot.Depth) return;
-    slot.Key = key;
+    if (HoldsKey(slot.Key, key) && depth <= slot.Depth) return;
+    slot.Key = KeyTag(key);
     slot.Depth = static_cast<int8_t>(std::clamp(depth, -128, 127));
     slot.MoveFrom = static_cast<uint8_t>(from);
     slot.MoveTo = static_cast<uint8_t>(to);

@@ -10,17 +10,17 @@ constexpr uint8_t BoundExact = 1;
 constexpr uint8_t BoundUpper = 2;  // the node failed low
 constexpr uint8_t BoundLower = 3;  // the node failed high
 
-// One direct-mapped slot. Layout: bytes 0-3 Key, 4-5 Score, 6 Depth, 7 MoveFrom, 8 MoveTo,
-// 9 Bound, 10-11 padding.
+// One direct-mapped slot. Layout: bytes 0-1 Key, 2-3 Score, 4 Depth, 5 MoveFrom, 6 MoveTo,
+// 7 Bound.
 struct THashEntry {
-    int32_t Key;       // the full HashKey of the position stored
+    uint16_t Key;      // HashKey of the position stored, in compact form (KeyTag, KeyOfSlot)
     int16_t Score;     // the node's result; every search score fits 16 bits
     int8_t Depth;      // node depth of the result (search depths stay within -128..127)
     uint8_t MoveFrom;  // best move, NoSquare when the node had none
     uint8_t MoveTo;
     uint8_t Bound;
 };
-static_assert(sizeof(THashEntry) == 12);
+static_assert(sizeof(THashEntry) == 8);
 
 // Zero at start and never emptied by play: entries outlive searches and games.
 extern THashEntry HashTable[HashTableSize];
