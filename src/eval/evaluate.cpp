@@ -1,6 +1,5 @@
 // evaluate.cpp: the static score of the position, term by term in a fixed order, behind
 // the whole-evaluation cache.
-#include <array>
 #include <cstring>
 
 #include "eval/terms.h"
@@ -57,40 +56,52 @@ int64_t ScaleAttack(int64_t sum, int32_t attackers) {
 
 namespace {
 
-// The squares on which PawnPatterns can score, as White sees them; a pawn anywhere else
-// scores nothing there and is not looked at.
-constexpr auto PawnPatternSquares = [] {
-    using namespace EvalSquares;
-    std::array<bool, 128> squares{};
-    for (int s : {C2, D2, E2, C5, C3, F3, G3, B3}) squares[s] = true;
-    return squares;
-}();
+// The squares on which PawnPatterns can score, as White sees them, and their mirror for
+// Black; a pawn anywhere else scores nothing there and is not looked at.
+constexpr Bitboard PawnPatternSquares[2] = {
+    [] {
+        using namespace EvalSquares;
+        Bitboard squares = 0;
+        for (int s : {C2, D2, E2, C5, C3, F3, G3, B3}) squares |= SquareBit(MirrorSquare(s));
+        return squares;
+    }(),
+    [] {
+        using namespace EvalSquares;
+        Bitboard squares = 0;
+        for (int s : {C2, D2, E2, C5, C3, F3, G3, B3}) squares |= SquareBit(s);
+        return squares;
+    }(),
+};
 
-int64_t PieceTerms(const PieceEntry& p, int colour, EvalTrace* trace) {
-    if (p.Square == NoSquare) return 0;
-    int64_t v = 0;
-    switch (p.Kind) {
-        case Pawn:
-            if (!PawnPatternSquares[AsWhite(colour, p.Square)]) return 0;
-            v = PawnPatterns(p.Square, colour);
-            break;
-        case Knight:
-            v = KnightTerms(p.Square, colour);
-            break;
-        case Bishop:
-            v = BishopTerms(p.Square, colour);
-            break;
-        case Rook:
-            v = RookTerms(p.Square, colour);
-            break;
-        case Queen:
-            v = QueenTerms(p.Square, colour);
-            break;
-        default:
-            return 0;
+// The terms of every piece of one side but its king, and of its pawns on the pattern
+// squares. The terms only add up, so the pieces are taken from the sets and sorted by kind
+// first: one term after another, rather than a jump on each piece's kind.
+int64_t SideTerms(int colour, EvalTrace* trace) {
+    const int king = colour == White ? WhiteKingSquare() : BlackKingSquare();
+    const Bitboard pawns = Pos.Pawns[colour];
+    Bitboard pieces =
+        (Pos.Occupied[colour] & ~pawns & ~SquareBit(king)) | (pawns & PawnPatternSquares[colour]);
+    int8_t squares[King][16];
+    int count[King] = {};
+    for (; pieces; pieces &= pieces - 1) {
+        const int square = SquareOfBit(LowestBit(pieces));
+        const int kind = PieceKindAt(square);
+        squares[kind][count[kind]++] = static_cast<int8_t>(square);
     }
-    if (trace) trace->Pieces[colour][p.Kind] += v;
-    return v;
+    int64_t byKind[King] = {};
+    for (int i = 0; i < count[Pawn]; ++i) byKind[Pawn] += PawnPatterns(squares[Pawn][i], colour);
+    for (int i = 0; i < count[Knight]; ++i)
+        byKind[Knight] += KnightTerms(squares[Knight][i], colour);
+    for (int i = 0; i < count[Bishop]; ++i)
+        byKind[Bishop] += BishopTerms(squares[Bishop][i], colour);
+    for (int i = 0; i < count[Rook]; ++i) byKind[Rook] += RookTerms(squares[Rook][i], colour);
+    for (int i = 0; i < count[Queen]; ++i) byKind[Queen] += QueenTerms(squares[Queen][i], colour);
+    int64_t sum = 0;
+    for (int kind = Pawn; kind < King; ++kind) {
+        if (trace) trace->Pieces[colour][kind] += byKind[kind];
+        sum += byKind[kind];
+    }
+    return sum;
 }
 
 int32_t Compute(bool useEvalCache, bool usePawnCache) {
@@ -113,9 +124,9 @@ int32_t Compute(bool useEvalCache, bool usePawnCache) {
     const bool whiteToMove = Pos.SideToMove == White;
     s += whiteToMove ? e.TEMPO : -int64_t{e.TEMPO};
 
-    // Pieces by number; kings are scored below.
-    for (int n = 2; n <= 16; ++n) s += PieceTerms(Piece(n), White, trace);
-    for (int n = -16; n <= -2; ++n) s -= PieceTerms(Piece(n), Black, trace);
+    // Pieces; kings are scored below.
+    s += SideTerms(White, trace);
+    s -= SideTerms(Black, trace);
 
     // Attack and mobility, scaled by the side weights.
     const int64_t whiteAttack =

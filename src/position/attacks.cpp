@@ -78,22 +78,25 @@ bool ScanAttacks(int colour, int square, bool withKing) {
     return false;
 }
 
-// Every piece of the side but its pawns, from the piece list: only a piece whose vector to
-// the square suits its kind can attack, and a slider only when no piece stands between.
-// Faster than the scan: most pieces fail the vector test without reading the board.
+// The side's pieces but its pawns that stand on a line or a knight step from the square:
+// only a piece whose vector to the square suits its kind can attack, and a slider only when
+// no piece stands between. Most positions leave two or three such pieces to look at.
 bool PieceListAttacks(int colour, int square, bool withKing) {
     const int kinds =
         (1 << Knight) | (1 << Bishop) | (1 << Rook) | (1 << Queen) | (withKing ? 1 << King : 0);
-    const int first = colour == White ? 1 : -16;
-    for (int n = first; n < first + 16; ++n) {
-        const PieceEntry& p = Piece(n);
-        if (p.Square == NoSquare || !((kinds >> p.Kind) & 1)) continue;
-        const AttackVector& v = AttackVectors[p.Square - square + 119];
-        if (!((v.Kinds >> p.Kind) & 1)) continue;
-        if (p.Kind == Knight || p.Kind == King) return true;
+    const Bitboard reach = Bitboards.LineReach[square][0] | Bitboards.LineReach[square][1] |
+                           Bitboards.KnightReach[square];
+    const Bitboard occupied = AllPieces();
+    for (Bitboard near = reach & Pos.Occupied[colour] & ~Pos.Pawns[colour]; near;
+         near &= near - 1) {
+        const int from = SquareOfBit(LowestBit(near));
+        const int kind = PieceKindAt(from);
+        const AttackVector& v = AttackVectors[from - square + 119];
+        if (!((v.Kinds & kinds) >> kind & 1)) continue;
+        if (kind == Knight || kind == King) return true;
         const Bitboard between =
-            Bitboards.Rays[square][v.Ray] & ~Bitboards.Rays[p.Square][v.Ray] & ~SquareBit(p.Square);
-        if (!(between & AllPieces())) return true;
+            Bitboards.Rays[square][v.Ray] & ~Bitboards.Rays[from][v.Ray] & ~SquareBit(from);
+        if (!(between & occupied)) return true;
     }
     return false;
 }

@@ -42,6 +42,7 @@ struct BitboardTables {
     uint8_t RayLength[128][8];  // the number of those squares
     Bitboard KnightReach[128];
     Bitboard KingReach[128];
+    Bitboard LineReach[128][2];  // [square][0]: the four lines (rays 0-3), [1]: the diagonals
 };
 
 constexpr BitboardTables MakeBitboardTables() {
@@ -51,8 +52,10 @@ constexpr BitboardTables MakeBitboardTables() {
         for (int i = 0; i < 8; ++i)
             for (int to = s + RayDirections[i]; to >= 0 && !(to & OffBoard); to += RayDirections[i])
                 t.Rays[s][i] |= SquareBit(to);
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < 8; ++i) {
             t.RayLength[s][i] = static_cast<uint8_t>(CountBits(t.Rays[s][i]));
+            t.LineReach[s][i / 4] |= t.Rays[s][i];
+        }
         for (int i = 0; i < 8; ++i) {
             if (const int to = s + KnightOffsets[i]; to >= 0 && !(to & OffBoard))
                 t.KnightReach[s] |= SquareBit(to);

@@ -224,14 +224,16 @@ void AddPieceCaptures(Lister& add, int square, int kind) {
         default:
             break;
     }
+    // A line without an enemy piece anywhere on it has nothing to take.
+    const Bitboard enemies = Pos.Occupied[Side<Us>::Them];
     const Bitboard occupied = AllPieces();
-    if (kind == Rook || kind == Queen) {
+    if ((kind == Rook || kind == Queen) && (Bitboards.LineReach[square][0] & enemies)) {
         AddSliderCapture<Us, 0>(add, square, occupied);
         AddSliderCapture<Us, 1>(add, square, occupied);
         AddSliderCapture<Us, 2>(add, square, occupied);
         AddSliderCapture<Us, 3>(add, square, occupied);
     }
-    if (kind == Bishop || kind == Queen) {
+    if ((kind == Bishop || kind == Queen) && (Bitboards.LineReach[square][1] & enemies)) {
         AddSliderCapture<Us, 4>(add, square, occupied);
         AddSliderCapture<Us, 5>(add, square, occupied);
         AddSliderCapture<Us, 6>(add, square, occupied);
@@ -269,13 +271,18 @@ template <int Us>
 void GenerateTactical(TMoveList& list) {
     using S = Side<Us>;
     Lister add(list);
+    // Most often no pawn can take anything or promote: then no pawn is looked at.
+    constexpr Bitboard promotionRank = Us == White ? Bitboard{0xFF} << 48 : Bitboard{0xFF} << 8;
+    const Bitboard pawns = Pos.Pawns[Us];
+    const bool pawnsIdle =
+        !(PawnAttackSet(Us, pawns) & Pos.Occupied[S::Them]) && !(pawns & promotionRank);
     for (int n = S::FirstPiece; n <= S::LastPiece; ++n) {
         const PieceEntry& p = Piece(n);
         if (p.Square == NoSquare) continue;
-        if (p.Kind == Pawn)
-            AddPawnCaptures<Us>(add, p.Square);
-        else
+        if (p.Kind != Pawn)
             AddPieceCaptures<Us>(add, p.Square, p.Kind);
+        else if (!pawnsIdle)
+            AddPawnCaptures<Us>(add, p.Square);
     }
 }
 
