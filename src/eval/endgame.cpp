@@ -23,7 +23,6 @@ enum EndingClass {
 };
 
 inline int Cell(int cell) { return Pos.Board[cell]; }
-inline bool PawnOn(int colour, int square) { return PieceAt(colour, Pawn, square); }
 // The side's pawns all stand on `file`; a side without pawns passes as well.
 inline bool PawnsOnlyOn(int colour, int file) {
     return PawnsOnFile(colour, file) == Cell(colour ? WhitePawnCount : BlackPawnCount);

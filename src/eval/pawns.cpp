@@ -7,7 +7,6 @@
 namespace {
 
 // Pawns must stand on the board, so a square test against an off-board square is false.
-inline bool PawnOn(int colour, int square) { return PieceAt(colour, Pawn, square); }
 
 // Rank offsets of the pawn's side: "up" is towards the enemy.
 inline int Up(int colour) { return colour ? 16 : -16; }
@@ -52,22 +51,26 @@ int64_t PawnMaterial(int s) {
     }
 }
 
+// The squares beside those of `span`, on the files to its left and right.
+inline Bitboard BesideFiles(Bitboard span) {
+    return ((span & ~FileA) >> 1) | ((span & ~FileH) << 1);
+}
+
+// No pawn of either colour ahead on its file, no enemy pawn ahead on the files beside it.
 bool IsPassed(int s, int colour) {
-    const int up = Up(colour), enemy = colour ^ 1;
-    for (int t = s + up; OnBoard(t); t += up)
-        if (PieceKindAt(t) == Pawn || PawnOn(enemy, t - 1) || PawnOn(enemy, t + 1)) return false;
-    return true;
+    const Bitboard ahead = Bitboards.Rays[s][colour == White ? 0 : 1];
+    return !(ahead & (Pos.Pawns[White] | Pos.Pawns[Black])) &&
+           !(BesideFiles(ahead) & Pos.Pawns[colour ^ 1]);
 }
 
 bool IsIsolated(int s, int colour) {
     return PawnsOnFile(colour, FileOf(s) - 1) == 0 && PawnsOnFile(colour, FileOf(s) + 1) == 0;
 }
 
+// No own pawn beside it or behind it on the files beside it.
 bool LacksPawnSupport(int s, int colour) {
-    const int down = -Up(colour);
-    for (int t = s; OnBoard(t); t += down)
-        if (PawnOn(colour, t - 1) || PawnOn(colour, t + 1)) return false;
-    return true;
+    const Bitboard back = SquareBit(s) | Bitboards.Rays[s][colour == White ? 1 : 0];
+    return !(BesideFiles(back) & Pos.Pawns[colour]);
 }
 
 int64_t PassedPawnValue(int s, int colour) {

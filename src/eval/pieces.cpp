@@ -8,7 +8,6 @@ using namespace EvalSquares;
 
 namespace {
 
-inline bool PawnOn(int colour, int square) { return PieceAt(colour, Pawn, square); }
 inline bool QueenOrKing(int colour, int square) {
     return PieceAt(colour, Queen, square) || PieceAt(colour, King, square);
 }

@@ -9,6 +9,7 @@
 #include "eval/eval.h"
 #include "eval/tables.h"
 #include "position/attacks.h"
+#include "position/bitboard.h"
 
 // Pawns per file, for files -1..9 ([file + 1]); the outer entries stay 0 so that a term
 // may look beside the a- or h-file without a bounds test. Count[Black], Count[White].
@@ -101,6 +102,10 @@ inline int64_t ScaleByPct(int64_t value, int32_t pct) {
 }
 
 inline bool PieceOnBoard(int number) { return Piece(number).Square != NoSquare; }
+// A pawn of the colour stands on the square; false for a square off the board.
+inline bool PawnOn(int colour, int square) {
+    return OnBoard(square) && (Pos.Pawns[colour] >> BitIndex(square) & 1);
+}
 inline int FileDistance(int a, int b) {
     const int d = FileOf(a) - FileOf(b);
     return d < 0 ? -d : d;
