@@ -1,5 +1,6 @@
 #include "position/movegen.h"
 
+#include <array>
 #include <cstring>
 
 #include "position/attacks.h"
@@ -98,11 +99,26 @@ class Lister {
     TMoveList& list_;
 };
 
+// A leaper's on-board targets from every square, in the order of its steps, ended by -1.
+using LeaperTargets = std::array<std::array<int8_t, 9>, 128>;
+constexpr LeaperTargets MakeLeaperTargets(const int (&steps)[8]) {
+    LeaperTargets targets{};
+    for (int s = 0; s < 128; ++s) {
+        int n = 0;
+        for (int step : steps)
+            if (s + step >= 0 && !((s + step) & OffBoard))
+                targets[s][n++] = static_cast<int8_t>(s + step);
+        targets[s][n] = -1;
+    }
+    return targets;
+}
+constexpr LeaperTargets KnightTargets = MakeLeaperTargets(KnightOffsets);
+constexpr LeaperTargets KingTargets = MakeLeaperTargets(KingOffsets);
+
 template <int Us>
-void AddLeaperMoves(Lister& add, int square, const int (&steps)[8]) {
-    for (int step : steps) {
-        const int to = square + step;
-        if (to & OffBoard) continue;
+void AddLeaperMoves(Lister& add, int square, const LeaperTargets& targets) {
+    for (const int8_t* target = targets[square].data(); *target >= 0; ++target) {
+        const int to = *target;
         if (Pos.Board[to] == 0)
             add.Quiet(square, to, MoveNormal);
         else if (Side<Us>::HoldsEnemy(to))
@@ -121,16 +137,15 @@ void AddLeaperCaptures(Lister& add, int square, const int (&steps)[8], Bitboard 
     }
 }
 
-template <int Us>
-void AddSliderMoves(Lister& add, int square, int direction) {
-    for (int to = square + direction; !(to & OffBoard); to += direction) {
-        if (Pos.Board[to] == 0) {
-            add.Quiet(square, to, MoveNormal);
-            continue;
-        }
-        if (Side<Us>::HoldsEnemy(to)) add.Capture(square, to);
-        break;
-    }
+// The empty squares up to the first piece (counted from the square sets), then that piece
+// if it is an enemy.
+template <int Us, int Ray>
+void AddSliderMoves(Lister& add, int square, Bitboard occupied) {
+    constexpr int direction = RayDirections[Ray];
+    const int free = EmptyOnRay<Ray>(square, occupied);
+    int to = square + direction;
+    for (int i = 0; i < free; ++i, to += direction) add.Quiet(square, to, MoveNormal);
+    if (!(to & OffBoard) && Side<Us>::HoldsEnemy(to)) add.Capture(square, to);
 }
 
 // The first piece on the ray, found from the square sets rather than square by square.
@@ -197,18 +212,27 @@ template <int Us>
 void AddPieceMoves(Lister& add, int square, int kind) {
     switch (kind) {
         case Knight:
-            AddLeaperMoves<Us>(add, square, KnightOffsets);
+            AddLeaperMoves<Us>(add, square, KnightTargets);
             return;
         case King:
-            AddLeaperMoves<Us>(add, square, KingOffsets);
+            AddLeaperMoves<Us>(add, square, KingTargets);
             return;
         default:
             break;
     }
-    if (kind == Rook || kind == Queen)
-        for (int d : RookDirections) AddSliderMoves<Us>(add, square, d);
-    if (kind == Bishop || kind == Queen)
-        for (int d : BishopDirections) AddSliderMoves<Us>(add, square, d);
+    const Bitboard occupied = AllPieces();
+    if (kind == Rook || kind == Queen) {
+        AddSliderMoves<Us, 0>(add, square, occupied);
+        AddSliderMoves<Us, 1>(add, square, occupied);
+        AddSliderMoves<Us, 2>(add, square, occupied);
+        AddSliderMoves<Us, 3>(add, square, occupied);
+    }
+    if (kind == Bishop || kind == Queen) {
+        AddSliderMoves<Us, 4>(add, square, occupied);
+        AddSliderMoves<Us, 5>(add, square, occupied);
+        AddSliderMoves<Us, 6>(add, square, occupied);
+        AddSliderMoves<Us, 7>(add, square, occupied);
+    }
 }
 
 // Rays in RookDirections, then BishopDirections order, as the full generator lists them.
@@ -241,6 +265,16 @@ void AddPieceCaptures(Lister& add, int square, int kind) {
     }
 }
 
+// The side's pieces still on the board, a bit for each number from FirstPiece up: the
+// generators walk them in numbering order without a branch on every captured piece.
+template <int Us>
+uint32_t PiecesOnBoard() {
+    uint32_t onBoard = 0;
+    for (int i = 0; i < 16; ++i)
+        onBoard |= uint32_t{Piece(Side<Us>::FirstPiece + i).Square != NoSquare} << i;
+    return onBoard;
+}
+
 // Castling, then en passant (the capturing pawn from the lower file first), then each piece
 // in numbering order.
 template <int Us>
@@ -257,9 +291,8 @@ void GenerateAll(TMoveList& list) {
         if (PieceAt(Us, Pawn, ep - S::CaptureWest))
             add.Quiet(ep - S::CaptureWest, ep, MoveEnPassant);
     }
-    for (int n = S::FirstPiece; n <= S::LastPiece; ++n) {
-        const PieceEntry& p = Piece(n);
-        if (p.Square == NoSquare) continue;
+    for (uint32_t left = PiecesOnBoard<Us>(); left; left &= left - 1) {
+        const PieceEntry& p = Piece(S::FirstPiece + LowestBit(left));
         if (p.Kind == Pawn)
             AddPawnMoves<Us>(add, p.Square);
         else
@@ -276,9 +309,8 @@ void GenerateTactical(TMoveList& list) {
     const Bitboard pawns = Pos.Pawns[Us];
     const bool pawnsIdle =
         !(PawnAttackSet(Us, pawns) & Pos.Occupied[S::Them]) && !(pawns & promotionRank);
-    for (int n = S::FirstPiece; n <= S::LastPiece; ++n) {
-        const PieceEntry& p = Piece(n);
-        if (p.Square == NoSquare) continue;
+    for (uint32_t left = PiecesOnBoard<Us>(); left; left &= left - 1) {
+        const PieceEntry& p = Piece(S::FirstPiece + LowestBit(left));
         if (p.Kind != Pawn)
             AddPieceCaptures<Us>(add, p.Square, p.Kind);
         else if (!pawnsIdle)
