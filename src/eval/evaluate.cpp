@@ -117,16 +117,20 @@ int32_t Compute(bool useEvalCache, bool usePawnCache) {
     ClearAccumulators();
     CountPawnFiles();
 
-    // Pawn structure (its own cache), material corrections, tempo.
-    int64_t s = EvaluatePawns(usePawnCache);
+    // Material corrections, tempo.
     const int64_t material = MaterialAdjustments();
-    s += material;
+    int64_t s = material;
     const bool whiteToMove = Pos.SideToMove == White;
     s += whiteToMove ? e.TEMPO : -int64_t{e.TEMPO};
 
     // Pieces; kings are scored below.
     s += SideTerms(White, trace);
     s -= SideTerms(Black, trace);
+
+    // Pawn structure (its own cache). The terms only add up, and none above reads it: it
+    // comes after the pieces so that its cache slot, asked for when the move was made, has
+    // had their time to arrive.
+    s += EvaluatePawns(usePawnCache);
 
     // Attack and mobility, scaled by the side weights.
     const int64_t whiteAttack =

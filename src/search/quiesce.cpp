@@ -14,15 +14,19 @@ constexpr int32_t DeltaMargin = 125;
 }  // namespace
 
 int32_t TSearch::Quiesce(int32_t alpha, int32_t beta) {
-    // Stand pat: the side to move need not capture; alpha is not raised to it.
     ++NodeCount;
+    // The captures are listed first, though a stand-pat cut-off may leave them unused: the
+    // list needs nothing from the evaluation, and the processor makes it while the
+    // evaluation's cache slot is still on its way from memory.
+    TMoveList list;
+    GenerateCaptures(list);
+
+    // Stand pat: the side to move need not capture; alpha is not raised to it.
     const int32_t stand = Evaluate(true);
     if (stand >= beta) return beta;
     int32_t best = stand;
 
     // The capture that led here left the mover's king en prise.
-    TMoveList list;
-    GenerateCaptures(list);
     if (list.KingCaptured) return QuiesceKingCaptureScore;
 
     // Nothing to resolve, or no room left on the position stacks.
