@@ -1,15 +1,24 @@
 #include "position/legal.h"
 
+#include <cassert>
+
+#include "position/attacks.h"
 #include "position/board.h"
 #include "position/makemove.h"
 
+// Legal when no reply takes the mover's king: the attack test asks just that, without
+// listing the replies (Debug builds list them too and compare).
 bool IsLegalMove(const TMove& move) {
     if (GamePly >= MaxGamePly) return false;  // making it would drop the oldest ply
     MakeMove(move);
+    const bool kingTaken = SquareAttacked(Pos.SideToMove, PieceSquare(-SideSign()), true);
+#ifndef NDEBUG
     TMoveList replies;
     GenerateCaptures(replies);
+    assert(replies.KingCaptured == kingTaken);
+#endif
     UnmakeMove();
-    return !replies.KingCaptured;
+    return !kingTaken;
 }
 
 TMoveList LegalMoves() {
