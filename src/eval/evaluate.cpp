@@ -56,22 +56,16 @@ int64_t ScaleAttack(int64_t sum, int32_t attackers) {
 
 namespace {
 
-// The squares on which PawnPatterns can score, as White sees them, and their mirror for
-// Black; a pawn anywhere else scores nothing there and is not looked at.
-constexpr Bitboard PawnPatternSquares[2] = {
-    [] {
-        using namespace EvalSquares;
-        Bitboard squares = 0;
-        for (int s : {C2, D2, E2, C5, C3, F3, G3, B3}) squares |= SquareBit(MirrorSquare(s));
-        return squares;
-    }(),
-    [] {
-        using namespace EvalSquares;
-        Bitboard squares = 0;
-        for (int s : {C2, D2, E2, C5, C3, F3, G3, B3}) squares |= SquareBit(s);
-        return squares;
-    }(),
-};
+// The squares on which PawnPatterns can score, by colour (Black's the mirror of White's); a
+// pawn anywhere else scores nothing there and is not looked at.
+constexpr Bitboard PawnPatternSet(int colour) {
+    using namespace EvalSquares;
+    Bitboard squares = 0;
+    for (int s : {C2, D2, E2, C5, C3, F3, G3, B3})
+        squares |= SquareBit(colour == White ? s : MirrorSquare(s));
+    return squares;
+}
+constexpr Bitboard PawnPatternSquares[2] = {PawnPatternSet(Black), PawnPatternSet(White)};
 
 // The terms of every piece of one side but its king, and of its pawns on the pattern
 // squares. The terms only add up, so the pieces are taken from the sets and sorted by kind

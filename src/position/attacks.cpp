@@ -42,7 +42,7 @@ namespace {
 
 // The vector from a target to a piece, as the 0x88 difference piece - target + 119 (unique
 // for every file and rank offset): the kinds that attack along it, and for the lines the
-// unit step from the target towards the piece.
+// ray (RayDirections) from the target towards the piece.
 struct AttackVector {
     int8_t Ray;     // RayDirections index of the step from the target towards the piece
     uint8_t Kinds;  // bit (1 << kind)

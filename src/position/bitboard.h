@@ -3,7 +3,6 @@
 // or "how many of these squares" without walking square by square.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "position/board.h"
