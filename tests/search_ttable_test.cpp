@@ -51,4 +51,20 @@ TEST(SearchTable, NegativeKeysStayInRange) {
     EXPECT_EQ(5, HashIndex(5 + 3 * HashTableSize));
 }
 
+// Slots keep a key without the bits their index gives; they must match exactly the keys a
+// slot of whole keys matched, an unused (zero) slot included.
+TEST(SearchTable, CompactKeysMatchAsWholeKeys) {
+    EXPECT_TRUE(HoldsKey(0, 0));  // a zero-filled slot always held key 0
+    EXPECT_FALSE(HoldsKey(0, HashTableSize));
+    EXPECT_FALSE(HoldsKey(0, 5));
+    for (int32_t key :
+         {0, 1, 0x1234567, HashTableSize - 1, HashTableSize, INT32_MAX, -1, INT32_MIN}) {
+        const uint16_t tag = KeyTag(key);
+        EXPECT_TRUE(HoldsKey(tag, key)) << key;
+        EXPECT_FALSE(HoldsKey(tag, key ^ HashTableSize)) << key;  // same index, other key
+        EXPECT_FALSE(HoldsKey(tag, static_cast<int32_t>(key ^ 0x80000000u))) << key;
+        EXPECT_EQ(key, KeyOfSlot(tag, HashIndex(key))) << key;
+    }
+}
+
 }  // namespace
