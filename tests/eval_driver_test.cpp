@@ -31,18 +31,15 @@ TEST(EvalObject, GeometryTables) {
         for (int b = 0; b < 128; ++b) ASSERT_EQ(Geometry.Closeness[a][b], Geometry.Closeness[b][a]);
 
     // Around g8: the zone below reaches two ranks down; above, the board ends.
-    int below = 0, above = 0;
-    for (int t = 0; t < 128; ++t) {
-        if (t & 0x88) continue;
-        below += Geometry.KingZoneBelow[Sq("g8")][t];
-        above += Geometry.KingZoneAbove[Sq("g8")][t];
-    }
-    EXPECT_EQ(8, below);
-    EXPECT_EQ(5, above);
+    const auto inZone = [](uint64_t zone, const char* square) {
+        return (zone & SquareBit(Sq(square))) != 0;
+    };
+    EXPECT_EQ(8, CountBits(Geometry.KingZoneBelow[Sq("g8")]));
+    EXPECT_EQ(5, CountBits(Geometry.KingZoneAbove[Sq("g8")]));
     for (const char* s : {"f8", "h8", "f7", "g7", "h7", "f6", "g6", "h6"})
-        EXPECT_TRUE(Geometry.KingZoneBelow[Sq("g8")][Sq(s)]) << s;
-    EXPECT_FALSE(Geometry.KingZoneBelow[Sq("g8")][Sq("g8")]);
-    EXPECT_TRUE(Geometry.KingZoneAbove[Sq("g1")][Sq("f3")]);
+        EXPECT_TRUE(inZone(Geometry.KingZoneBelow[Sq("g8")], s)) << s;
+    EXPECT_FALSE(inZone(Geometry.KingZoneBelow[Sq("g8")], "g8"));
+    EXPECT_TRUE(inZone(Geometry.KingZoneAbove[Sq("g1")], "f3"));
 }
 
 TEST(EvalObject, BlackTablesMirrorWhite) {

@@ -6,15 +6,18 @@ using namespace EvalSquares;
 
 namespace {
 
-// The ray from s in direction RayDirections[Ray] against the enemy king's zone.
+// The zone of the enemy king at k that the sliders of `colour` aim at: White's the zone
+// below the Black king, Black's the zone above the White king.
+inline Bitboard AimedZone(int k, int colour) {
+    return colour ? Geometry.KingZoneBelow[k] : Geometry.KingZoneAbove[k];
+}
+
+// The ray from s in direction RayDirections[Ray] against the zone.
 template <int Ray>
-bool AttackRay(int s, int king, int32_t weight, int colour) {
-    // White's sliders aim at the zone below the Black king, Black's at the zone above White's.
+bool AttackRay(int s, Bitboard zone, int32_t weight, int colour) {
     // A ray that meets no zone square even on an empty board adds nothing.
-    const Bitboard zoneSet = (colour ? Geometry.KingZoneBelowSet : Geometry.KingZoneAboveSet)[king];
-    if (!(Bitboards.Rays[s][Ray] & zoneSet)) return false;
+    if (!(Bitboards.Rays[s][Ray] & zone)) return false;
     TEval& e = *Eval;
-    const uint8_t* zone = (colour ? Geometry.KingZoneBelow : Geometry.KingZoneAbove)[king];
     int64_t& sum = colour ? e.WhiteAttackSum : e.BlackAttackSum;
     constexpr int d = RayDirections[Ray];
     bool hit = false;
@@ -22,7 +25,7 @@ bool AttackRay(int s, int king, int32_t weight, int colour) {
     // The ray looks through one piece that is not an own pawn and ends on the second
     // occupied square or the first own pawn; the square where it ends still counts.
     for (int t = s + d; OnBoard(t); t += d) {
-        if (zone[t]) {
+        if (zone >> BitIndex(t) & 1) {
             hit = true;
             sum += weight;
         }
@@ -35,46 +38,44 @@ bool AttackRay(int s, int king, int32_t weight, int colour) {
     return hit;
 }
 
-// The ray families from s that could reach the zone of the enemy king at k at all.
-inline uint8_t ZoneRays(int s, int k, int colour) {
-    return colour ? Geometry.ZoneRaysBelow[k][s] : Geometry.ZoneRaysAbove[k][s];
-}
-
 }  // namespace
 
-// Each zone test stops after the first ray that reaches the zone.
+// Each zone test stops after the first ray that reaches the zone, and is false at once when
+// none of its rays could reach it on an empty board.
 bool BishopZoneTest(int s, int colour) {
-    const int k = EnemyKingSquare(colour);
-    if (!(ZoneRays(s, k, colour) & ZoneRaysDiagonal)) return false;
+    const Bitboard z = AimedZone(EnemyKingSquare(colour), colour);
+    if (!(Bitboards.LineReach[s][1] & z)) return false;
     const int32_t w = Eval->B_ATTACKS_K;
     if (colour == White)
-        return AttackRay<4>(s, k, w, colour) || AttackRay<5>(s, k, w, colour) ||
-               AttackRay<6>(s, k, w, colour) || AttackRay<7>(s, k, w, colour);
-    return AttackRay<6>(s, k, w, colour) || AttackRay<7>(s, k, w, colour) ||
-           AttackRay<4>(s, k, w, colour) || AttackRay<5>(s, k, w, colour);
+        return AttackRay<4>(s, z, w, colour) || AttackRay<5>(s, z, w, colour) ||
+               AttackRay<6>(s, z, w, colour) || AttackRay<7>(s, z, w, colour);
+    return AttackRay<6>(s, z, w, colour) || AttackRay<7>(s, z, w, colour) ||
+           AttackRay<4>(s, z, w, colour) || AttackRay<5>(s, z, w, colour);
 }
 
 // The file rays only when the rook's file is near the king, the rank rays only when its
 // rank is; the two gates are independent. Same ray order for both colours.
 bool RookZoneTest(int s, int colour) {
     const int k = EnemyKingSquare(colour);
-    if (!(ZoneRays(s, k, colour) & ZoneRaysOrthogonal)) return false;
+    const Bitboard z = AimedZone(k, colour);
+    if (!(Bitboards.LineReach[s][0] & z)) return false;
     const int32_t w = Eval->R_ATTACKS_K;
-    if (FilesNear(s, k) && (AttackRay<0>(s, k, w, colour) || AttackRay<1>(s, k, w, colour)))
+    if (FilesNear(s, k) && (AttackRay<0>(s, z, w, colour) || AttackRay<1>(s, z, w, colour)))
         return true;
-    return RanksNear(s, k) && (AttackRay<2>(s, k, w, colour) || AttackRay<3>(s, k, w, colour));
+    return RanksNear(s, k) && (AttackRay<2>(s, z, w, colour) || AttackRay<3>(s, z, w, colour));
 }
 
 bool QueenZoneTest(int s, int colour) {
     const int k = EnemyKingSquare(colour);
-    if (ZoneRays(s, k, colour) == 0) return false;
+    const Bitboard z = AimedZone(k, colour);
+    if (!((Bitboards.LineReach[s][0] | Bitboards.LineReach[s][1]) & z)) return false;
     const int32_t w = Eval->Q_ATTACKS_K;
-    if (FilesNear(s, k) && (AttackRay<0>(s, k, w, colour) || AttackRay<1>(s, k, w, colour)))
+    if (FilesNear(s, k) && (AttackRay<0>(s, z, w, colour) || AttackRay<1>(s, z, w, colour)))
         return true;
-    if (RanksNear(s, k) && (AttackRay<2>(s, k, w, colour) || AttackRay<3>(s, k, w, colour)))
+    if (RanksNear(s, k) && (AttackRay<2>(s, z, w, colour) || AttackRay<3>(s, z, w, colour)))
         return true;
-    return AttackRay<4>(s, k, w, colour) || AttackRay<5>(s, k, w, colour) ||
-           AttackRay<6>(s, k, w, colour) || AttackRay<7>(s, k, w, colour);
+    return AttackRay<4>(s, z, w, colour) || AttackRay<5>(s, z, w, colour) ||
+           AttackRay<6>(s, z, w, colour) || AttackRay<7>(s, z, w, colour);
 }
 
 namespace {

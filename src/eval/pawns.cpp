@@ -6,8 +6,6 @@
 
 namespace {
 
-// Pawns must stand on the board, so a square test against an off-board square is false.
-
 // Rank offsets of the pawn's side: "up" is towards the enemy.
 inline int Up(int colour) { return colour ? 16 : -16; }
 

@@ -68,7 +68,7 @@ bool KnightActivity(int s, int colour) {
     const TEval& e = *Eval;
     const int king = EnemyKingSquare(colour);
     // White's knights test the zone above the Black king, Black's the zone below White's.
-    const Bitboard zone = (colour ? Geometry.KingZoneAboveSet : Geometry.KingZoneBelowSet)[king];
+    const Bitboard zone = (colour ? Geometry.KingZoneAbove : Geometry.KingZoneBelow)[king];
     const Bitboard targets = Bitboards.KnightReach[s];
     const int safe = CountBits(targets & ~Pos.Occupied[colour] & ~PawnAttackSets[colour ^ 1]);
     const int zoneHits = CountBits(targets & zone);

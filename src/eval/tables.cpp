@@ -156,38 +156,17 @@ TGeometry MakeGeometry() {
     for (int a = 0; a < 128; ++a)
         for (int b = 0; b < 128; ++b) {
             g.Closeness[a][b] = 7 - std::abs(a % 16 - b % 16) - std::abs(a / 16 - b / 16);
+            if (!OnBoard(a)) continue;
             const int d = a - b;  // a is the zone square, b the king
             const bool neighbour = d == 1 || d == -1 || d == 15 || d == -15 || d == 16 ||
                                    d == -16 || d == 17 || d == -17;
-            g.KingZoneAbove[b][a] = neighbour || d == 31 || d == 32 || d == 33;
-            g.KingZoneBelow[b][a] = neighbour || d == -31 || d == -32 || d == -33;
-        }
-    // The rays walk as the zone tests walk them, through every piece.
-    for (int s = 0; s < 128; ++s)
-        for (int k = 0; k < 128; ++k) {
-            uint8_t above = 0, below = 0;
-            for (int i = 0; i < 8; ++i) {
-                const int d = i < 4 ? RookDirections[i] : BishopDirections[i - 4];
-                const uint8_t family = i < 4 ? ZoneRaysOrthogonal : ZoneRaysDiagonal;
-                for (int t = s + d; OnBoard(t); t += d) {
-                    if (g.KingZoneAbove[k][t]) above |= family;
-                    if (g.KingZoneBelow[k][t]) below |= family;
-                }
-            }
-            g.ZoneRaysAbove[k][s] = above;
-            g.ZoneRaysBelow[k][s] = below;
-        }
-    for (int k = 0; k < 128; ++k)
-        for (int t = 0; t < 128; ++t) {
-            if (!OnBoard(t)) continue;
-            if (g.KingZoneAbove[k][t]) g.KingZoneAboveSet[k] |= SquareBit(t);
-            if (g.KingZoneBelow[k][t]) g.KingZoneBelowSet[k] |= SquareBit(t);
+            if (neighbour || d == 31 || d == 32 || d == 33) g.KingZoneAbove[b] |= SquareBit(a);
+            if (neighbour || d == -31 || d == -32 || d == -33) g.KingZoneBelow[b] |= SquareBit(a);
         }
     return g;
 }
 
 }  // namespace
 
-// Filled once before main: about a million steps, more than some compilers will evaluate
-// as a constant.
+// Filled once before main: more steps than some compilers will evaluate as a constant.
 const TGeometry Geometry = MakeGeometry();

@@ -29,23 +29,12 @@ inline int32_t TableAt(const SquareTable& white, const SquareTable& black, int c
 }
 
 // Board geometry, the same for every evaluation: filled once before main.
-constexpr uint8_t ZoneRaysDiagonal = 1;
-constexpr uint8_t ZoneRaysOrthogonal = 2;
 struct TGeometry {
     // 7 - file distance - rank distance, for every pair of indexes 0..127 (symmetric).
     int32_t Closeness[128][128];
-    // [k][t] = 1 when t is a neighbour of k or one of the three squares two ranks above
-    // (KingZoneAbove) or below (KingZoneBelow) k. King first: the squares a term tests
-    // around one king lie in 128 bytes, not 128 bytes apart.
-    uint8_t KingZoneAbove[128][128];
-    uint8_t KingZoneBelow[128][128];
-    // [k][s]: which ray families from s could reach the zone of k on an empty board
-    // (ZoneRaysDiagonal, ZoneRaysOrthogonal). A zone test whose rays cannot reach the zone
-    // is false whatever stands on the board, and is skipped.
-    uint8_t ZoneRaysAbove[128][128];
-    uint8_t ZoneRaysBelow[128][128];
-    // The zones' on-board squares as square sets (bitboard.h), by king square.
-    uint64_t KingZoneAboveSet[128];
-    uint64_t KingZoneBelowSet[128];
+    // [k]: the square set (bitboard.h) of the on-board neighbours of k and the three squares
+    // two ranks above (KingZoneAbove) or below (KingZoneBelow) k.
+    uint64_t KingZoneAbove[128];
+    uint64_t KingZoneBelow[128];
 };
 extern const TGeometry Geometry;

@@ -20,5 +20,15 @@ inline bool IsEdgeSquare(int square) {
 // Is `square` attacked by a piece of `colour`? The king counts only when withKing is set.
 bool SquareAttacked(int colour, int square, bool withKing);
 
+// The last move left the mover's king attacked: it was illegal.
+inline bool MoverKingAttacked() {
+    return SquareAttacked(Pos.SideToMove, PieceSquare(-SideSign()), true);
+}
+
+// The side to move is in check (its king attacked, the enemy king counting).
+inline bool SideToMoveInCheck() {
+    return SquareAttacked(Pos.SideToMove ^ 1, PieceSquare(SideSign()), true);
+}
+
 // Endings drawn whatever the search finds (bare kings, K+P v K blockades, lone minors).
 bool RecognisedDraw();

@@ -74,17 +74,19 @@ void SetInitialPosition() {
     PositionHistory[0] = Pos;
 }
 
-void RefreshSquareSets() {
-    Pos.Occupied[White] = Pos.Occupied[Black] = 0;
-    Pos.Pawns[White] = Pos.Pawns[Black] = 0;
+void ComputeSquareSets(uint64_t (&occupied)[2], uint64_t (&pawns)[2]) {
+    occupied[White] = occupied[Black] = 0;
+    pawns[White] = pawns[Black] = 0;
     for (int n = -16; n <= 16; ++n) {
         const PieceEntry& e = Piece(n);
         if (n == 0 || e.Square == NoSquare) continue;
         const int colour = n > 0 ? White : Black;
-        Pos.Occupied[colour] |= SquareBit(e.Square);
-        if (e.Kind == Pawn) Pos.Pawns[colour] |= SquareBit(e.Square);
+        occupied[colour] |= SquareBit(e.Square);
+        if (e.Kind == Pawn) pawns[colour] |= SquareBit(e.Square);
     }
 }
+
+void RefreshSquareSets() { ComputeSquareSets(Pos.Occupied, Pos.Pawns); }
 
 void ShiftHistory(int plies) {
     if (plies <= 0) return;

@@ -122,7 +122,9 @@ void ResetPieceList();
 void ClearBoard();
 void PutPiece(int kind, int square, int number);
 void SetInitialPosition();
-// Sets Pos.Occupied and Pos.Pawns from the piece list, after a position was built by hand.
+// The square sets of the piece list (what Pos.Occupied and Pos.Pawns must hold), and
+// RefreshSquareSets to set them after a position was built by hand.
+void ComputeSquareSets(uint64_t (&occupied)[2], uint64_t (&pawns)[2]);
 void RefreshSquareSets();
 
 // Drops the oldest `plies` entries of both stacks so that a long game keeps room for the

@@ -306,9 +306,7 @@ bool SetPositionFromFen(std::string_view fen, std::string* error) {
     Pos = block;
     RefreshKeys();
     RefreshSquareSets();
-    const int waiting = side == White ? Black : White;
-    const int waitingKing = waiting == White ? WhiteKingSquare() : BlackKingSquare();
-    if (SquareAttacked(side, waitingKing, true)) {
+    if (MoverKingAttacked()) {
         Pos = saved;
         return Fail(error, "the side not to move is in check");
     }

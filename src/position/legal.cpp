@@ -11,7 +11,7 @@
 bool IsLegalMove(const TMove& move) {
     if (GamePly >= MaxGamePly) return false;  // making it would drop the oldest ply
     MakeMove(move);
-    const bool kingTaken = SquareAttacked(Pos.SideToMove, PieceSquare(-SideSign()), true);
+    const bool kingTaken = MoverKingAttacked();
 #ifndef NDEBUG
     TMoveList replies;
     GenerateCaptures(replies);

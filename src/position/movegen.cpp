@@ -127,14 +127,11 @@ void AddLeaperMoves(Lister& add, int square, const LeaperTargets& targets) {
 }
 
 template <int Us>
-void AddLeaperCaptures(Lister& add, int square, const int (&steps)[8], Bitboard reach) {
+void AddLeaperCaptures(Lister& add, int square, const LeaperTargets& targets, Bitboard reach) {
     // Most leapers in a capture search have nothing to take.
     if (!(reach & Pos.Occupied[Side<Us>::Them])) return;
-    for (int step : steps) {
-        const int to = square + step;
-        if (to & OffBoard) continue;
-        if (Pos.Board[to] != 0 && Side<Us>::HoldsEnemy(to)) add.Capture(square, to);
-    }
+    for (const int8_t* target = targets[square].data(); *target >= 0; ++target)
+        if (Side<Us>::HoldsEnemy(*target)) add.Capture(square, *target);
 }
 
 // The empty squares up to the first piece (counted from the square sets), then that piece
@@ -240,10 +237,10 @@ template <int Us>
 void AddPieceCaptures(Lister& add, int square, int kind) {
     switch (kind) {
         case Knight:
-            AddLeaperCaptures<Us>(add, square, KnightOffsets, Bitboards.KnightReach[square]);
+            AddLeaperCaptures<Us>(add, square, KnightTargets, Bitboards.KnightReach[square]);
             return;
         case King:
-            AddLeaperCaptures<Us>(add, square, KingOffsets, Bitboards.KingReach[square]);
+            AddLeaperCaptures<Us>(add, square, KingTargets, Bitboards.KingReach[square]);
             return;
         default:
             break;

@@ -1,5 +1,4 @@
 // The position's invariants, asserted after every make and unmake in Debug builds.
-#include "position/bitboard.h"
 #include "position/board.h"
 #include "position/keys.h"
 
@@ -90,13 +89,8 @@ bool KeysAgree() { return Pos.HashKey == ComputeHashKey() && Pos.PawnKey == Comp
 
 // The square sets kept by make and unmake hold exactly the pieces of the piece list.
 bool SquareSetsAgree() {
-    uint64_t occupied[2] = {0, 0}, pawns[2] = {0, 0};
-    for (int n = -16; n <= 16; ++n) {
-        const PieceEntry& e = Piece(n);
-        if (n == 0 || e.Square == NoSquare) continue;
-        occupied[n > 0 ? White : Black] |= SquareBit(e.Square);
-        if (e.Kind == Pawn) pawns[n > 0 ? White : Black] |= SquareBit(e.Square);
-    }
+    uint64_t occupied[2], pawns[2];
+    ComputeSquareSets(occupied, pawns);
     return Pos.Occupied[White] == occupied[White] && Pos.Occupied[Black] == occupied[Black] &&
            Pos.Pawns[White] == pawns[White] && Pos.Pawns[Black] == pawns[Black];
 }

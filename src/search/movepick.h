@@ -42,16 +42,6 @@ inline void PickNextMove(TMoveEntry* list, int i, int count) {
     list[i] = chosen;
 }
 
-// The last move left the mover's king attacked: it was illegal.
-inline bool MoverKingAttacked() {
-    return SquareAttacked(Pos.SideToMove, PieceSquare(-SideSign()), true);
-}
-
-// The side to move is in check.
-inline bool SideToMoveInCheck() {
-    return SquareAttacked(Pos.SideToMove ^ 1, PieceSquare(SideSign()), true);
-}
-
 // A cut-off trains the history score of its move; the score stops at its largest value.
 inline void AddHistory(int from, int to, int32_t bonus) {
     int32_t& h = HistoryTable[from][to];
