@@ -56,25 +56,12 @@ int64_t ScaleAttack(int64_t sum, int32_t attackers) {
 
 namespace {
 
-// The squares on which PawnPatterns can score, by colour (Black's the mirror of White's); a
-// pawn anywhere else scores nothing there and is not looked at.
-constexpr Bitboard PawnPatternSet(int colour) {
-    using namespace EvalSquares;
-    Bitboard squares = 0;
-    for (int s : {C2, D2, E2, C5, C3, F3, G3, B3})
-        squares |= SquareBit(colour == White ? s : MirrorSquare(s));
-    return squares;
-}
-constexpr Bitboard PawnPatternSquares[2] = {PawnPatternSet(Black), PawnPatternSet(White)};
-
-// The terms of every piece of one side but its king, and of its pawns on the pattern
-// squares. The terms only add up, so the pieces are taken from the sets and sorted by kind
-// first: one term after another, rather than a jump on each piece's kind.
+// The terms of every piece of one side but its king, and its pawns' patterns. The terms
+// only add up, so the pieces are taken from the sets and sorted by kind first: one term
+// after another, rather than a jump on each piece's kind.
 int64_t SideTerms(int colour, EvalTrace* trace) {
     const int king = colour == White ? WhiteKingSquare() : BlackKingSquare();
-    const Bitboard pawns = Pos.Pawns[colour];
-    Bitboard pieces =
-        (Pos.Occupied[colour] & ~pawns & ~SquareBit(king)) | (pawns & PawnPatternSquares[colour]);
+    Bitboard pieces = Pos.Occupied[colour] & ~Pos.Pawns[colour] & ~SquareBit(king);
     int8_t squares[King][16];
     int count[King] = {};
     for (; pieces; pieces &= pieces - 1) {
@@ -83,7 +70,7 @@ int64_t SideTerms(int colour, EvalTrace* trace) {
         squares[kind][count[kind]++] = static_cast<int8_t>(square);
     }
     int64_t byKind[King] = {};
-    for (int i = 0; i < count[Pawn]; ++i) byKind[Pawn] += PawnPatterns(squares[Pawn][i], colour);
+    byKind[Pawn] = AllPawnPatterns(colour);
     for (int i = 0; i < count[Knight]; ++i)
         byKind[Knight] += KnightTerms(squares[Knight][i], colour);
     for (int i = 0; i < count[Bishop]; ++i)

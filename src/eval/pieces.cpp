@@ -1,5 +1,8 @@
 // pieces.cpp: the terms of pawns (uncached patterns), knights, bishops, rooks and queens:
 // material, placement, mobility, outposts, traps, pins and files.
+#include <array>
+#include <initializer_list>
+
 #include "eval/tables.h"
 #include "eval/terms.h"
 #include "position/bitboard.h"
@@ -52,6 +55,36 @@ int32_t FreeSquares(int s) {
            EmptyOnRay<First + 2>(s, occupied) + EmptyOnRay<First + 3>(s, occupied);
 }
 
+// A rook at home is shut in when its own king stands on one of `Kings` and, where `Pawns`
+// names any, an own pawn on one of those: both as White sees them, by the rook's square.
+struct RookShutIn {
+    Bitboard Kings;
+    Bitboard Pawns;
+};
+constexpr Bitboard Squares(std::initializer_list<int> squares) {
+    Bitboard set = 0;
+    for (int s : squares) set |= SquareBit(s);
+    return set;
+}
+constexpr std::array<RookShutIn, 64> MakeRookShutIn() {
+    std::array<RookShutIn, 64> t{};
+    t[BitIndex(A1)] = {Squares({C1, B1}), 0};
+    t[BitIndex(B1)] = {Squares({C1}), 0};
+    t[BitIndex(G1)] = {Squares({F1}), 0};
+    t[BitIndex(H1)] = {Squares({F1, G1}), 0};
+    t[BitIndex(A2)] = {Squares({C1, B1, B2, A1}), Squares({B2, C2})};
+    t[BitIndex(B2)] = {Squares({C1, B1}), Squares({C2})};
+    t[BitIndex(G2)] = {Squares({F1, G1}), Squares({F2})};
+    t[BitIndex(H2)] = {Squares({F1, G1, G2, H1}), Squares({G2, F2})};
+    return t;
+}
+constexpr std::array<RookShutIn, 64> RookShutInTable = MakeRookShutIn();
+
+// The colour's pawns as White sees them: Black's mirrored rank for rank.
+inline Bitboard PawnsAsWhite(int colour) {
+    return colour ? Pos.Pawns[White] : __builtin_bswap64(Pos.Pawns[Black]);
+}
+
 }  // namespace
 
 int64_t SliderMobility(int32_t n) {
@@ -83,13 +116,17 @@ bool KnightActivity(int s, int colour) {
 // The patterns below are written on White's squares; Black's pieces are read through the
 // mirror (AsWhite), so each pattern holds for both colours alike.
 
-int64_t PawnPatterns(int s, int colour) {
+namespace {
+
+// The pattern of an own pawn on `whiteSquare` (the square as White sees it).
+inline int64_t PawnPatternAt(int whiteSquare, int colour) {
     const TEval& e = *Eval;
     const int enemy = colour ^ 1;
+    const int s = AsWhite(colour, whiteSquare);
     const auto at = [colour](int square) { return AsWhite(colour, square); };
     const auto ownPawn = [&](int square) { return PawnOn(colour, at(square)); };
     int64_t v = 0;
-    switch (at(s)) {
+    switch (whiteSquare) {
         case C2:
             if (ownPawn(D4) && PieceAt(colour, Knight, at(C3)) && !ownPawn(E4))
                 v = e.KNIGHT_HINDERS;
@@ -137,6 +174,24 @@ int64_t PawnPatterns(int s, int colour) {
             break;
     }
     return v;
+}
+
+// Each pattern square in turn, the square a constant: a test per square that repeats from
+// one position to the next, where a jump on the square of each pawn did not.
+template <int... WhiteSquares>
+int64_t PatternsOf(Bitboard pawns, int colour) {
+    return ((pawns >> BitIndex(AsWhite(colour, WhiteSquares)) & 1
+                 ? PawnPatternAt(WhiteSquares, colour)
+                 : 0) +
+            ...);
+}
+
+}  // namespace
+
+int64_t PawnPatterns(int s, int colour) { return PawnPatternAt(AsWhite(colour, s), colour); }
+
+int64_t AllPawnPatterns(int colour) {
+    return PatternsOf<C2, D2, E2, C5, C3, F3, G3, B3>(Pos.Pawns[colour], colour);
 }
 
 int64_t KnightTerms(int s, int colour) {
@@ -234,37 +289,10 @@ int64_t RookTerms(int s, int colour) {
     }
 
     // An own pawn on the file: is the rook shut in by its own king?
-    const auto ownPawn = [&](int square) { return PawnOn(colour, AsWhite(colour, square)); };
-    const int k = AsWhite(colour, OwnKing(colour));
-    bool blocked = false;
-    switch (AsWhite(colour, s)) {
-        case A1:
-            blocked = k == C1 || k == B1;
-            break;
-        case B1:
-            blocked = k == C1;
-            break;
-        case G1:
-            blocked = k == F1;
-            break;
-        case H1:
-            blocked = k == F1 || k == G1;
-            break;
-        case A2:
-            blocked = (k == C1 || k == B1 || k == B2 || k == A1) && (ownPawn(B2) || ownPawn(C2));
-            break;
-        case B2:
-            blocked = (k == C1 || k == B1) && ownPawn(C2);
-            break;
-        case G2:
-            blocked = (k == F1 || k == G1) && ownPawn(F2);
-            break;
-        case H2:
-            blocked = (k == F1 || k == G1 || k == G2 || k == H1) && (ownPawn(G2) || ownPawn(F2));
-            break;
-    }
-    if (blocked) v += e.K_BLOCK_R;
-    return v;
+    const RookShutIn& shut = RookShutInTable[BitIndex(AsWhite(colour, s))];
+    if (!(shut.Kings & SquareBit(AsWhite(colour, OwnKing(colour))))) return v;
+    if (shut.Pawns && !(shut.Pawns & PawnsAsWhite(colour))) return v;
+    return v + e.K_BLOCK_R;
 }
 
 int64_t QueenTerms(int s, int colour) {

@@ -140,6 +140,7 @@ int64_t KingShelter(int colour);
 
 // Piece terms; each adds its mobility and zone hits to the side's accumulators.
 int64_t PawnPatterns(int square, int colour);
+int64_t AllPawnPatterns(int colour);  // PawnPatterns of every pawn of the colour
 int64_t KnightTerms(int square, int colour);
 int64_t BishopTerms(int square, int colour);
 int64_t RookTerms(int square, int colour);
