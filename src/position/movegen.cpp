@@ -43,45 +43,30 @@ struct Side {
 
 // Appends to one list; every Add drops a move rather than write past the last slot: no
 // position reachable in play comes near the limit, but a set-up position must not corrupt
-// memory.
+// memory. The count and the flag live in the lister while it works and reach the list when
+// it is done, and each move is written whole: the compiler then keeps them in registers
+// instead of reading them back after every byte of a move.
 class Lister {
    public:
-    explicit Lister(TMoveList& list) : list_(list) {
-        list_.Count = 0;
-        list_.KingCaptured = false;
+    explicit Lister(TMoveList& list) : list_(list) {}
+    ~Lister() {
+        list_.Count = count_;
+        list_.KingCaptured = kingCaptured_;
     }
+    Lister(const Lister&) = delete;
+    Lister& operator=(const Lister&) = delete;
 
-    void Quiet(int from, int to, uint8_t kind) {
-        TMoveEntry* m = NextSlot();
-        if (!m) return;
-        m->From = static_cast<uint8_t>(from);
-        m->To = static_cast<uint8_t>(to);
-        m->Promotion = 0;
-        m->Kind = kind;
-        m->Score = HistoryTable[from][to];
-    }
+    void Quiet(int from, int to, uint8_t kind) { Add(from, to, 0, kind, HistoryTable[from][to]); }
 
     void Capture(int from, int to) {
         const int victim = PieceKindAt(to);
-        if (victim == King) list_.KingCaptured = true;
-        TMoveEntry* m = NextSlot();
-        if (!m) return;
-        m->From = static_cast<uint8_t>(from);
-        m->To = static_cast<uint8_t>(to);
-        m->Promotion = 0;
-        m->Kind = MoveCapture;
-        m->Score = CaptureBase + PieceValue[victim] - PieceKindAt(from);
+        if (victim == King) kingCaptured_ = true;
+        Add(from, to, 0, MoveCapture, CaptureBase + PieceValue[victim] - PieceKindAt(from));
     }
 
     void Promotion(int from, int to, int promotion, uint8_t kind) {
-        if (PieceKindAt(to) == King) list_.KingCaptured = true;
-        TMoveEntry* m = NextSlot();
-        if (!m) return;
-        m->From = static_cast<uint8_t>(from);
-        m->To = static_cast<uint8_t>(to);
-        m->Promotion = static_cast<uint8_t>(promotion);
-        m->Kind = kind;
-        m->Score = PromotionScore;
+        if (PieceKindAt(to) == King) kingCaptured_ = true;
+        Add(from, to, promotion, kind, PromotionScore);
     }
 
     void Promotions(int from, int to, uint8_t kind) {
@@ -92,11 +77,20 @@ class Lister {
     }
 
    private:
-    TMoveEntry* NextSlot() {
-        return list_.Count < MaxMoves ? &list_.Moves[list_.Count++] : nullptr;
+    void Add(int from, int to, int promotion, uint8_t kind, int32_t score) {
+        if (count_ >= MaxMoves) return;
+        TMoveEntry m;
+        m.From = static_cast<uint8_t>(from);
+        m.To = static_cast<uint8_t>(to);
+        m.Promotion = static_cast<uint8_t>(promotion);
+        m.Kind = kind;
+        m.Score = score;
+        list_.Moves[count_++] = m;
     }
 
     TMoveList& list_;
+    int count_ = 0;
+    bool kingCaptured_ = false;
 };
 
 // A leaper's on-board targets from every square, in the order of its steps, ended by -1.
