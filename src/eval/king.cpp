@@ -12,30 +12,27 @@ inline Bitboard AimedZone(int k, int colour) {
     return colour ? Geometry.KingZoneBelow[k] : Geometry.KingZoneAbove[k];
 }
 
-// The ray from s in direction RayDirections[Ray] against the zone.
+// The ray from s in direction RayDirections[Ray] against the zone: each zone square the ray
+// reaches adds the weight. The ray looks through one piece that is not an own pawn and ends
+// on the second occupied square or the first own pawn; the square where it ends still
+// counts.
 template <int Ray>
 bool AttackRay(int s, Bitboard zone, int32_t weight, int colour) {
+    const Bitboard ray = Bitboards.Rays[s][Ray];
     // A ray that meets no zone square even on an empty board adds nothing.
-    if (!(Bitboards.Rays[s][Ray] & zone)) return false;
-    TEval& e = *Eval;
-    int64_t& sum = colour ? e.WhiteAttackSum : e.BlackAttackSum;
-    constexpr int d = RayDirections[Ray];
-    bool hit = false;
-    int blockers = 0;
-    // The ray looks through one piece that is not an own pawn and ends on the second
-    // occupied square or the first own pawn; the square where it ends still counts.
-    for (int t = s + d; OnBoard(t); t += d) {
-        if (zone >> BitIndex(t) & 1) {
-            hit = true;
-            sum += weight;
-        }
-        if (Pos.Board[t] != 0) {
-            ++blockers;
-            if (PieceAt(colour, Pawn, t)) ++blockers;
-        }
-        if (blockers > 1) break;
+    if (!(ray & zone)) return false;
+    const Bitboard pieces = AllPieces();
+    Bitboard reached = ray;  // to the edge, unless a piece ends it
+    if (const int first = NearestOnRay<Ray>(s, pieces); first >= 0) {
+        const int end = Pos.Pawns[colour] >> first & 1
+                            ? first
+                            : NearestOnRay<Ray>(s, pieces & ~(Bitboard{1} << first));
+        if (end >= 0) reached &= ~Bitboards.Rays[SquareOfBit(end)][Ray];
     }
-    return hit;
+    const int hits = CountBits(reached & zone);
+    TEval& e = *Eval;
+    (colour ? e.WhiteAttackSum : e.BlackAttackSum) += hits * int64_t{weight};
+    return hits > 0;
 }
 
 }  // namespace
