@@ -75,15 +75,64 @@ inline int NearestOnRay(int square, Bitboard occupied) {
     return RayDirections[Ray] > 0 ? LowestBit(blockers) : HighestBit(blockers);
 }
 
+// The empty squares from position p (0-7) of a line of eight squares towards the lower
+// ([0]) and the higher ([1]) positions, up to the first occupied one or the end, for each
+// occupancy of the line as a byte.
+struct LineTables {
+    uint8_t Free[8][256][2];
+    // [0x88 square][0]: the files the diagonal through the square (rays 4 and 7) does not
+    // reach, as a byte; [1]: the same for the other diagonal (rays 5 and 6).
+    uint8_t OffDiagonal[128][2];
+};
+constexpr LineTables MakeLineTables() {
+    LineTables t{};
+    for (int s = 0; s < 128; ++s) {
+        if (s & OffBoard) continue;
+        const Bitboard diagonals[2] = {Bitboards.Rays[s][4] | Bitboards.Rays[s][7],
+                                       Bitboards.Rays[s][5] | Bitboards.Rays[s][6]};
+        for (int d = 0; d < 2; ++d) {
+            const int files =
+                static_cast<int>((diagonals[d] * 0x0101010101010101ULL) >> 56) | 1 << (s & 7);
+            t.OffDiagonal[s][d] = static_cast<uint8_t>(~files & 255);
+        }
+    }
+    for (int p = 0; p < 8; ++p)
+        for (int bits = 0; bits < 256; ++bits) {
+            int lower = 0, higher = 0;
+            for (int q = p - 1; q >= 0 && !(bits >> q & 1); --q) ++lower;
+            for (int q = p + 1; q < 8 && !(bits >> q & 1); ++q) ++higher;
+            t.Free[p][bits][0] = static_cast<uint8_t>(lower);
+            t.Free[p][bits][1] = static_cast<uint8_t>(higher);
+        }
+    return t;
+}
+inline constexpr LineTables Lines = MakeLineTables();
+
 // The empty squares from `square` in direction RayDirections[ray] up to the first occupied
-// square or the edge: the ray's length, or the file (rank, for the vertical rays) distance
-// to that square less one.
+// square or the edge. The pieces on the ray's line (rank, file or diagonal) are gathered into
+// one byte by a multiplication, which has no carries because the line holds at most one
+// square of each file (of each rank, for a file moved to the diagonal order); the count is
+// then a look-up, without a branch on where the first piece stands.
 template <int Ray>
 inline int EmptyOnRay(int square, Bitboard occupied) {
-    const int nearest = NearestOnRay<Ray>(square, occupied);
-    if (nearest < 0) return Bitboards.RayLength[square][Ray];
-    const int apart = Ray < 2 ? (nearest >> 3) - (square >> 4) : (nearest & 7) - (square & 7);
-    return (apart < 0 ? -apart : apart) - 1;
+    // The line's two rays: up and down, right and left, up-right and down-left, up-left and
+    // down-right.
+    constexpr int first = Ray < 2 ? 0 : Ray < 4 ? 2 : (Ray == 4 || Ray == 7) ? 4 : 5;
+    constexpr int second = Ray < 2 ? 1 : Ray < 4 ? 3 : (Ray == 4 || Ray == 7) ? 7 : 6;
+    const Bitboard line =
+        occupied & (Bitboards.Rays[square][first] | Bitboards.Rays[square][second]);
+    if constexpr (Ray < 2) {
+        // A file: moved to the a-file, then rank r to bit 7 - r of the top byte.
+        constexpr Bitboard fileToByte = 0x8040201008040201ULL;
+        const int bits = static_cast<int>(((line >> (square & 7)) * fileToByte) >> 56);
+        return Lines.Free[7 - (square >> 4)][bits][Ray == 1];
+    } else {
+        // A rank or a diagonal: each square to the bit of its file in the top byte. The files
+        // a diagonal does not reach count as occupied, so that its count ends where it does.
+        int bits = static_cast<int>((line * 0x0101010101010101ULL) >> 56);
+        if constexpr (Ray >= 4) bits |= Lines.OffDiagonal[square][Ray == 4 || Ray == 7 ? 0 : 1];
+        return Lines.Free[square & 7][bits][Ray == 2 || Ray == 4 || Ray == 6];
+    }
 }
 
 inline Bitboard AllPieces() { return Pos.Occupied[White] | Pos.Occupied[Black]; }
