@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
+#include "search/movepick.h"
 #include "search_setup.h"
 
 namespace {
@@ -10,6 +14,31 @@ int32_t FullPvSearch(int32_t depth) {
     Search->IterationDepth = depth;
     Search->CheckExtLimit = depth / 2;
     return Search->PvSearch(depth, -FullWindow, FullWindow, 0, false);
+}
+
+// Sorting the rest of a list gives the order in which picking would bring the moves, ties
+// in list order, whatever the scores: a sort that is not stable, or descends wrongly, changes
+// which move is searched when.
+TEST(SearchNode, SortingOrdersMovesAsPickingDoes) {
+    uint32_t state = 12345;
+    for (int round = 0; round < 200; ++round) {
+        const int count = 1 + round % 60;
+        TMoveEntry picked[MaxMoves];
+        for (int i = 0; i < count; ++i) {
+            state = state * 1664525 + 1013904223;
+            picked[i] = {};
+            picked[i].From = static_cast<uint8_t>(i);                    // tells equal scores apart
+            picked[i].Score = static_cast<int32_t>(state >> 28) * 1000;  // many ties
+        }
+        TMoveEntry sorted[MaxMoves];
+        std::copy(picked, picked + count, sorted);
+        for (int i = 0; i < count; ++i) PickNextMove(picked, i, count);
+        SortByScore(sorted, count);
+        for (int i = 0; i < count; ++i) {
+            ASSERT_EQ(picked[i].From, sorted[i].From) << "round " << round << ", slot " << i;
+            ASSERT_EQ(picked[i].Score, sorted[i].Score);
+        }
+    }
 }
 
 TEST(SearchNode, MatedAndStalematedScores) {

@@ -42,6 +42,17 @@ inline void PickNextMove(TMoveEntry* list, int i, int count) {
     list[i] = chosen;
 }
 
+// Sorts the moves by ordering score, highest first, keeping the order of equal scores: the
+// order in which PickNextMove would bring them one by one. Insertion sort, in place.
+inline void SortByScore(TMoveEntry* moves, int count) {
+    for (int i = 1; i < count; ++i) {
+        const TMoveEntry m = moves[i];
+        int j = i;
+        for (; j > 0 && moves[j - 1].Score < m.Score; --j) moves[j] = moves[j - 1];
+        moves[j] = m;
+    }
+}
+
 // A cut-off trains the history score of its move; the score stops at its largest value.
 inline void AddHistory(int from, int to, int32_t bonus) {
     int32_t& h = HistoryTable[from][to];

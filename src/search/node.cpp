@@ -21,6 +21,7 @@ constexpr int NullMoveMinUnits = 10;  // both sides' piece units together must e
 constexpr int32_t NullDeepFrom = 6;   // nodes deeper than this reduce the null move by 3
 constexpr int PawnExtension = 2;
 constexpr int CheckExtension = 1;
+constexpr int PickedMoves = 2;  // moves picked one at a time before the rest are sorted
 
 // Rows for every depth a search can reach; bounded all the same.
 TPvLine PvLines[MaxTableDepth - MinTableDepth + 1];
@@ -191,7 +192,12 @@ int32_t TSearch::SearchNode(bool pv, int32_t depth, int32_t alpha, int32_t beta,
         // Time, only where a node is worth a clock reading.
         if (depth > horizon + 4 && IterationDepth > 1 && CheckTime()) return StartScore;
 
-        PickNextMove(list.Moves, i, count);
+        // Most nodes that get past their first few moves search them all: the rest are then
+        // sorted once rather than picked one at a time, in the same order.
+        if (i < PickedMoves)
+            PickNextMove(list.Moves, i, count);
+        else if (i == PickedMoves)
+            SortByScore(list.Moves + i, count - i);
         const TMoveEntry& move = list[i];
         MakeMove(move);
         // A futile quiet move is most likely not searched at all.
