@@ -25,7 +25,7 @@ enum EndingClass {
 inline int Cell(int cell) { return Pos.Board[cell]; }
 // The side's pawns all stand on `file`; a side without pawns passes as well.
 inline bool PawnsOnlyOn(int colour, int file) {
-    return PawnsOnFile(colour, file) == Cell(colour ? WhitePawnCount : BlackPawnCount);
+    return PawnCountOnFile(colour, file) == Cell(colour ? WhitePawnCount : BlackPawnCount);
 }
 inline bool KingOn(int king, int a, int b, int c, int d) {
     return king == a || king == b || king == c || king == d;
@@ -77,17 +77,9 @@ bool WhiteCannotWin(int bk) {
 
 }  // namespace
 
-bool PawnsOnFilesAtoD() {
-    for (int file = 0; file <= 3; ++file)
-        if (PawnsOnFile(White, file) || PawnsOnFile(Black, file)) return true;
-    return false;
-}
+bool PawnsOnFilesAtoD() { return (Pos.Pawns[White] | Pos.Pawns[Black]) & 0x0F0F0F0F0F0F0F0FULL; }
 
-bool PawnsOnFilesEtoH() {
-    for (int file = 4; file <= 7; ++file)
-        if (PawnsOnFile(White, file) || PawnsOnFile(Black, file)) return true;
-    return false;
-}
+bool PawnsOnFilesEtoH() { return (Pos.Pawns[White] | Pos.Pawns[Black]) & 0xF0F0F0F0F0F0F0F0ULL; }
 
 bool WhitePawnBelow(int king) {
     for (int t = king - 16; OnBoard(t); t -= 16)

@@ -10,13 +10,17 @@ PawnFileEntry PawnFileCounts[11];
 uint64_t PawnAttackSets[2];
 EvalTrace* ActiveTrace = nullptr;
 
+void ComputePawnAttackSets() {
+    for (int colour : {Black, White})
+        PawnAttackSets[colour] = PawnAttackSet(colour, Pos.Pawns[colour]);
+}
+
 void CountPawnFiles() {
     std::memset(PawnFileCounts, 0, sizeof PawnFileCounts);
-    for (int colour : {Black, White}) {
+    for (int colour : {Black, White})
         for (Bitboard pawns = Pos.Pawns[colour]; pawns; pawns &= pawns - 1)
             ++PawnFileCounts[(LowestBit(pawns) & 7) + 1].Count[colour];
-        PawnAttackSets[colour] = PawnAttackSet(colour, Pos.Pawns[colour]);
-    }
+    ComputePawnAttackSets();
 }
 
 void ClearAccumulators() {
@@ -94,9 +98,10 @@ int32_t Compute(bool useEvalCache, bool usePawnCache) {
     CacheEntry& slot = e.EvalCache[HashIndex(key)];
     if (useEvalCache && HoldsKey(slot.Key, key)) return slot.Score;
 
-    // Fresh accumulators and the pawns per file, read by most terms below.
+    // Fresh accumulators and the squares the pawns attack. The pawns per file are counted by
+    // the pawn structure, and only when its cache does not have it.
     ClearAccumulators();
-    CountPawnFiles();
+    ComputePawnAttackSets();
 
     // Material corrections, tempo.
     const int64_t material = MaterialAdjustments();

@@ -78,7 +78,7 @@ bool QueenZoneTest(int s, int colour) {
 namespace {
 
 inline bool Has(int colour, int kind, int square) { return PieceAt(colour, kind, square); }
-inline bool NoPawnsOn(int colour, int file) { return PawnsOnFile(colour, file) == 0; }
+inline bool NoPawnsOn(int colour, int file) { return NoPawnOnFile(colour, file); }
 inline bool NoPawnsAtAllOn(int file) { return NoPawnsOn(White, file) && NoPawnsOn(Black, file); }
 inline bool PawnOrBishop(int colour, int square) {
     return Has(colour, Pawn, square) || Has(colour, Bishop, square);

@@ -159,6 +159,7 @@ int64_t EvaluatePawns(bool useCache) {
     CacheEntry& slot = e.PawnCache[HashIndex(key)];
     if (useCache && HoldsKey(slot.Key, key)) return slot.Score;
     if (trace) trace->PawnsComputed = true;
+    CountPawnFiles();
 
     // Every pawn's own terms.
     int64_t sum = 0;

@@ -139,7 +139,7 @@ inline int64_t PawnPatternAt(int whiteSquare, int colour) {
             break;
         case C5:
             if (PawnOn(enemy, at(C6)) && PawnOn(enemy, at(D5)) && ownPawn(D4) &&
-                PawnsOnFile(enemy, 1) >= PawnsOnFile(colour, 1))
+                PawnCountOnFile(enemy, 1) >= PawnCountOnFile(colour, 1))
                 v = -10;
             break;
         case C3:
@@ -281,8 +281,8 @@ int64_t RookTerms(int s, int colour) {
     Mobility(colour) += SliderMobility(FreeSquares<0>(s)) / 2;
     if (RookZoneTest(s, colour)) ++Attackers(colour);
 
-    if (PawnsOnFile(colour, FileOf(s)) == 0) {
-        v += PawnsOnFile(enemy, FileOf(s)) == 0 ? e.R_OPEN : e.R_HALF;
+    if (NoPawnOnFile(colour, FileOf(s))) {
+        v += NoPawnOnFile(enemy, FileOf(s)) ? e.R_OPEN : e.R_HALF;
         if (FilesNear(s, EnemyKingSquare(colour))) v += e.R_PRESS_K;
         if (e.OUTPOSTS) v += OutpostBonus(RookOutpostTable, BlackRookOutpostTable, s, colour);
         return v;

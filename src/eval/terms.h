@@ -17,6 +17,8 @@ struct PawnFileEntry {
     int8_t Count[2];
 };
 extern PawnFileEntry PawnFileCounts[11];
+// Filled by CountPawnFiles, which only the pawn structure (behind its cache) runs: the other
+// terms read the pawn sets directly (PawnCountOnFile, NoPawnOnFile).
 inline int PawnsOnFile(int colour, int file) { return PawnFileCounts[file + 1].Count[colour]; }
 // [colour]: the squares the colour's pawns attack, as a square set (bitboard.h).
 extern uint64_t PawnAttackSets[2];
@@ -106,6 +108,12 @@ inline bool PieceOnBoard(int number) { return Piece(number).Square != NoSquare; 
 inline bool PawnOn(int colour, int square) {
     return OnBoard(square) && (Pos.Pawns[colour] >> BitIndex(square) & 1);
 }
+// The colour's pawns on a file (0-7), from the pawn set.
+inline Bitboard FileSquares(int file) { return Bitboard{0x0101010101010101ULL} << file; }
+inline bool NoPawnOnFile(int colour, int file) { return !(Pos.Pawns[colour] & FileSquares(file)); }
+inline int PawnCountOnFile(int colour, int file) {
+    return CountBits(Pos.Pawns[colour] & FileSquares(file));
+}
 inline int FileDistance(int a, int b) {
     const int d = FileOf(a) - FileOf(b);
     return d < 0 ? -d : d;
@@ -122,7 +130,8 @@ inline int AsWhite(int colour, int square) { return colour ? square : MirrorSqua
 inline int EnemyKingSquare(int colour) { return colour ? BlackKingSquare() : WhiteKingSquare(); }
 
 // Driver.
-void CountPawnFiles();  // fills PawnFileCounts and PawnAttackSets for the terms
+void CountPawnFiles();         // fills PawnFileCounts and PawnAttackSets
+void ComputePawnAttackSets();  // fills PawnAttackSets alone
 void ClearAccumulators();
 int64_t MaterialAdjustments();
 int64_t ScaleAttack(int64_t sum, int32_t attackers);
