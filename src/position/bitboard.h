@@ -110,9 +110,10 @@ inline constexpr LineTables Lines = MakeLineTables();
 
 // The empty squares from `square` in direction RayDirections[ray] up to the first occupied
 // square or the edge. The pieces on the ray's line (rank, file or diagonal) are gathered into
-// one byte by a multiplication, which has no carries because the line holds at most one
-// square of each file (of each rank, for a file moved to the diagonal order); the count is
-// then a look-up, without a branch on where the first piece stands.
+// one byte by a multiplication; no two partial products meet, so there are no carries: a
+// rank or a diagonal holds one square of each file at most, and a file, moved to the a-file,
+// meets a multiplier with one bit for each rank. The count is then a look-up, without a
+// branch on where the first piece stands.
 template <int Ray>
 inline int EmptyOnRay(int square, Bitboard occupied) {
     // The line's two rays: up and down, right and left, up-right and down-left, up-left and
