@@ -24,6 +24,7 @@ inline void EvalPosition(const std::string& fen) {
     std::string error;
     ASSERT_TRUE(SetPositionFromFen(fen, &error)) << fen << ": " << error;
     CountPawnFiles();
+    ComputePawnAttackSets();
     ClearAccumulators();
 }
 

@@ -77,9 +77,9 @@ bool WhiteCannotWin(int bk) {
 
 }  // namespace
 
-bool PawnsOnFilesAtoD() { return (Pos.Pawns[White] | Pos.Pawns[Black]) & 0x0F0F0F0F0F0F0F0FULL; }
+bool PawnsOnFilesAtoD() { return (Pos.Pawns[White] | Pos.Pawns[Black]) & FileA * 0x0F; }
 
-bool PawnsOnFilesEtoH() { return (Pos.Pawns[White] | Pos.Pawns[Black]) & 0xF0F0F0F0F0F0F0F0ULL; }
+bool PawnsOnFilesEtoH() { return (Pos.Pawns[White] | Pos.Pawns[Black]) & FileA * 0xF0; }
 
 bool WhitePawnBelow(int king) {
     for (int t = king - 16; OnBoard(t); t -= 16)

@@ -20,7 +20,6 @@ void CountPawnFiles() {
     for (int colour : {Black, White})
         for (Bitboard pawns = Pos.Pawns[colour]; pawns; pawns &= pawns - 1)
             ++PawnFileCounts[(LowestBit(pawns) & 7) + 1].Count[colour];
-    ComputePawnAttackSets();
 }
 
 void ClearAccumulators() {

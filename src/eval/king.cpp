@@ -78,8 +78,9 @@ bool QueenZoneTest(int s, int colour) {
 namespace {
 
 inline bool Has(int colour, int kind, int square) { return PieceAt(colour, kind, square); }
-inline bool NoPawnsOn(int colour, int file) { return NoPawnOnFile(colour, file); }
-inline bool NoPawnsAtAllOn(int file) { return NoPawnsOn(White, file) && NoPawnsOn(Black, file); }
+inline bool NoPawnsAtAllOn(int file) {
+    return NoPawnOnFile(White, file) && NoPawnOnFile(Black, file);
+}
 inline bool PawnOrBishop(int colour, int square) {
     return Has(colour, Pawn, square) || Has(colour, Bishop, square);
 }
@@ -101,16 +102,16 @@ int64_t AttackPatterns() {
     if (wk == B1 && Has(Black, Knight, B4) && Has(Black, Queen, A4) && IsEmpty(A2) && IsEmpty(A3))
         r -= 200;
     // Queen and bishop against a king without its pawn cover.
-    if (bk == G8 && Has(White, Queen, H6) && NoPawnsOn(Black, 6) && NoPawnsOn(Black, 7) &&
+    if (bk == G8 && Has(White, Queen, H6) && NoPawnOnFile(Black, 6) && NoPawnOnFile(Black, 7) &&
         Has(White, Bishop, D3) && IsEmpty(E4) && IsEmpty(F5) && Has(Black, Pawn, F7))
         r += 120;
-    if (bk == B8 && Has(White, Queen, A6) && NoPawnsOn(Black, 0) && NoPawnsOn(Black, 1) &&
+    if (bk == B8 && Has(White, Queen, A6) && NoPawnOnFile(Black, 0) && NoPawnOnFile(Black, 1) &&
         Has(White, Bishop, E3) && IsEmpty(D4) && IsEmpty(C5) && Has(Black, Pawn, C7))
         r += 120;
-    if (wk == G1 && Has(Black, Queen, H3) && NoPawnsOn(White, 6) && NoPawnsOn(White, 7) &&
+    if (wk == G1 && Has(Black, Queen, H3) && NoPawnOnFile(White, 6) && NoPawnOnFile(White, 7) &&
         Has(Black, Bishop, D6) && IsEmpty(E5) && IsEmpty(F4) && Has(White, Pawn, F2))
         r -= 120;
-    if (wk == B1 && Has(Black, Queen, A3) && NoPawnsOn(White, 0) && NoPawnsOn(White, 1) &&
+    if (wk == B1 && Has(Black, Queen, A3) && NoPawnOnFile(White, 0) && NoPawnOnFile(White, 1) &&
         Has(Black, Bishop, E6) && IsEmpty(D5) && IsEmpty(C4) && Has(White, Pawn, C2))
         r -= 120;
     // Pawn storm with a rook behind it on the open rook file; the original queen lives.

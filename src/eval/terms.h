@@ -109,10 +109,9 @@ inline bool PawnOn(int colour, int square) {
     return OnBoard(square) && (Pos.Pawns[colour] >> BitIndex(square) & 1);
 }
 // The colour's pawns on a file (0-7), from the pawn set.
-inline Bitboard FileSquares(int file) { return Bitboard{0x0101010101010101ULL} << file; }
-inline bool NoPawnOnFile(int colour, int file) { return !(Pos.Pawns[colour] & FileSquares(file)); }
+inline bool NoPawnOnFile(int colour, int file) { return !(Pos.Pawns[colour] & FileA << file); }
 inline int PawnCountOnFile(int colour, int file) {
-    return CountBits(Pos.Pawns[colour] & FileSquares(file));
+    return CountBits(Pos.Pawns[colour] & FileA << file);
 }
 inline int FileDistance(int a, int b) {
     const int d = FileOf(a) - FileOf(b);
@@ -130,8 +129,8 @@ inline int AsWhite(int colour, int square) { return colour ? square : MirrorSqua
 inline int EnemyKingSquare(int colour) { return colour ? BlackKingSquare() : WhiteKingSquare(); }
 
 // Driver.
-void CountPawnFiles();         // fills PawnFileCounts and PawnAttackSets
-void ComputePawnAttackSets();  // fills PawnAttackSets alone
+void CountPawnFiles();         // fills PawnFileCounts
+void ComputePawnAttackSets();  // fills PawnAttackSets
 void ClearAccumulators();
 int64_t MaterialAdjustments();
 int64_t ScaleAttack(int64_t sum, int32_t attackers);

@@ -15,6 +15,11 @@ constexpr int BitIndex(int square) { return ((square + (square & 7)) >> 1) & 63;
 constexpr int SquareOfBit(int bit) { return bit + (bit & ~7); }
 constexpr Bitboard SquareBit(int square) { return Bitboard{1} << BitIndex(square); }
 
+// The a- and h-files. As a multiplier FileA lays the eight ranks of a set over one another
+// in the top byte.
+constexpr Bitboard FileA = 0x0101010101010101ULL;
+constexpr Bitboard FileH = FileA << 7;
+
 inline int LowestBit(Bitboard b) { return __builtin_ctzll(b); }
 inline int HighestBit(Bitboard b) { return 63 - __builtin_clzll(b); }
 
@@ -37,8 +42,7 @@ static_assert(RayDirections[4] == BishopDirections[0] && RayDirections[5] == Bis
               RayDirections[6] == BishopDirections[2] && RayDirections[7] == BishopDirections[3]);
 
 struct BitboardTables {
-    Bitboard Rays[128][8];      // [0x88 square][ray]: the squares beyond it, to the edge
-    uint8_t RayLength[128][8];  // the number of those squares
+    Bitboard Rays[128][8];  // [0x88 square][ray]: the squares beyond it, to the edge
     Bitboard KnightReach[128];
     Bitboard KingReach[128];
     Bitboard LineReach[128][2];  // [square][0]: the four lines (rays 0-3), [1]: the diagonals
@@ -51,10 +55,7 @@ constexpr BitboardTables MakeBitboardTables() {
         for (int i = 0; i < 8; ++i)
             for (int to = s + RayDirections[i]; to >= 0 && !(to & OffBoard); to += RayDirections[i])
                 t.Rays[s][i] |= SquareBit(to);
-        for (int i = 0; i < 8; ++i) {
-            t.RayLength[s][i] = static_cast<uint8_t>(CountBits(t.Rays[s][i]));
-            t.LineReach[s][i / 4] |= t.Rays[s][i];
-        }
+        for (int i = 0; i < 8; ++i) t.LineReach[s][i / 4] |= t.Rays[s][i];
         for (int i = 0; i < 8; ++i) {
             if (const int to = s + KnightOffsets[i]; to >= 0 && !(to & OffBoard))
                 t.KnightReach[s] |= SquareBit(to);
@@ -91,8 +92,7 @@ constexpr LineTables MakeLineTables() {
         const Bitboard diagonals[2] = {Bitboards.Rays[s][4] | Bitboards.Rays[s][7],
                                        Bitboards.Rays[s][5] | Bitboards.Rays[s][6]};
         for (int d = 0; d < 2; ++d) {
-            const int files =
-                static_cast<int>((diagonals[d] * 0x0101010101010101ULL) >> 56) | 1 << (s & 7);
+            const int files = static_cast<int>((diagonals[d] * FileA) >> 56) | 1 << (s & 7);
             t.OffDiagonal[s][d] = static_cast<uint8_t>(~files & 255);
         }
     }
@@ -130,7 +130,7 @@ inline int EmptyOnRay(int square, Bitboard occupied) {
     } else {
         // A rank or a diagonal: each square to the bit of its file in the top byte. The files
         // a diagonal does not reach count as occupied, so that its count ends where it does.
-        int bits = static_cast<int>((line * 0x0101010101010101ULL) >> 56);
+        int bits = static_cast<int>((line * FileA) >> 56);
         if constexpr (Ray >= 4) bits |= Lines.OffDiagonal[square][Ray == 4 || Ray == 7 ? 0 : 1];
         return Lines.Free[square & 7][bits][Ray == 2 || Ray == 4 || Ray == 6];
     }
@@ -139,8 +139,6 @@ inline int EmptyOnRay(int square, Bitboard occupied) {
 inline Bitboard AllPieces() { return Pos.Occupied[White] | Pos.Occupied[Black]; }
 
 // Squares attacked by the pawns of a set: White's capture upwards, Black's downwards.
-constexpr Bitboard FileA = 0x0101010101010101ULL;
-constexpr Bitboard FileH = FileA << 7;
 inline Bitboard PawnAttackSet(int colour, Bitboard pawns) {
     if (colour == White) return ((pawns & ~FileA) << 7) | ((pawns & ~FileH) << 9);
     return ((pawns & ~FileA) >> 9) | ((pawns & ~FileH) >> 7);
