@@ -1,6 +1,7 @@
 // The full-width node shared by PvSearch and ScoutSearch: repetition, table, IID, null move,
 // futility, extensions, and ordering by hash move, captures, killers and history.
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 #include "eval/eval.h"
@@ -175,10 +176,13 @@ int32_t TSearch::SearchNode(bool pv, int32_t depth, int32_t alpha, int32_t beta,
             futile = int64_t{Evaluate(true)} + FUT_2 <= alpha;
     }
 
-    // The last move left the mover's king en prise.
+    // The last move left the mover's king en prise: the attack test answers what the move
+    // list would show as a king capture, without listing every move of a position that half
+    // the time is illegal.
+    if (MoverKingAttacked()) return depth + KingCaptureScore;
     TMoveList list;
     GenerateMoves(list);
-    if (list.KingCaptured) return depth + KingCaptureScore;
+    assert(!list.KingCaptured);
     const int32_t index = HashIndex(key);
     ScoreHashMoveAndKillers(list, depth, key, index);
 
