@@ -59,27 +59,25 @@ int64_t ScaleAttack(int64_t sum, int32_t attackers) {
 
 namespace {
 
+// The terms of the pieces of one kind, taken from the kind's square set.
+template <int Kind, typename Terms>
+int64_t KindTerms(int colour, Terms terms) {
+    int64_t sum = 0;
+    for (Bitboard set = Pos.KindSets[Kind - Knight] & Pos.Occupied[colour]; set; set &= set - 1)
+        sum += terms(SquareOfBit(LowestBit(set)), colour);
+    return sum;
+}
+
 // The terms of every piece of one side but its king, and its pawns' patterns. The terms
-// only add up, so the pieces are taken from the sets and sorted by kind first: one term
-// after another, rather than a jump on each piece's kind.
+// only add up, so they are taken kind by kind: one term after another, rather than a jump
+// on each piece's kind.
 int64_t SideTerms(int colour, EvalTrace* trace) {
-    const int king = colour == White ? WhiteKingSquare() : BlackKingSquare();
-    Bitboard pieces = Pos.Occupied[colour] & ~Pos.Pawns[colour] & ~SquareBit(king);
-    int8_t squares[King][16];
-    int count[King] = {};
-    for (; pieces; pieces &= pieces - 1) {
-        const int square = SquareOfBit(LowestBit(pieces));
-        const int kind = PieceKindAt(square);
-        squares[kind][count[kind]++] = static_cast<int8_t>(square);
-    }
     int64_t byKind[King] = {};
     byKind[Pawn] = AllPawnPatterns(colour);
-    for (int i = 0; i < count[Knight]; ++i)
-        byKind[Knight] += KnightTerms(squares[Knight][i], colour);
-    for (int i = 0; i < count[Bishop]; ++i)
-        byKind[Bishop] += BishopTerms(squares[Bishop][i], colour);
-    for (int i = 0; i < count[Rook]; ++i) byKind[Rook] += RookTerms(squares[Rook][i], colour);
-    for (int i = 0; i < count[Queen]; ++i) byKind[Queen] += QueenTerms(squares[Queen][i], colour);
+    byKind[Knight] = KindTerms<Knight>(colour, KnightTerms);
+    byKind[Bishop] = KindTerms<Bishop>(colour, BishopTerms);
+    byKind[Rook] = KindTerms<Rook>(colour, RookTerms);
+    byKind[Queen] = KindTerms<Queen>(colour, QueenTerms);
     int64_t sum = 0;
     for (int kind = Pawn; kind < King; ++kind) {
         if (trace) trace->Pieces[colour][kind] += byKind[kind];

@@ -74,19 +74,21 @@ void SetInitialPosition() {
     PositionHistory[0] = Pos;
 }
 
-void ComputeSquareSets(uint64_t (&occupied)[2], uint64_t (&pawns)[2]) {
+void ComputeSquareSets(uint64_t (&occupied)[2], uint64_t (&pawns)[2], uint64_t (&kinds)[4]) {
     occupied[White] = occupied[Black] = 0;
     pawns[White] = pawns[Black] = 0;
+    for (uint64_t& set : kinds) set = 0;
     for (int n = -16; n <= 16; ++n) {
         const PieceEntry& e = Piece(n);
         if (n == 0 || e.Square == NoSquare) continue;
         const int colour = n > 0 ? White : Black;
         occupied[colour] |= SquareBit(e.Square);
         if (e.Kind == Pawn) pawns[colour] |= SquareBit(e.Square);
+        if (e.Kind >= Knight && e.Kind <= Queen) kinds[e.Kind - Knight] |= SquareBit(e.Square);
     }
 }
 
-void RefreshSquareSets() { ComputeSquareSets(Pos.Occupied, Pos.Pawns); }
+void RefreshSquareSets() { ComputeSquareSets(Pos.Occupied, Pos.Pawns, Pos.KindSets); }
 
 void ShiftHistory(int plies) {
     if (plies <= 0) return;

@@ -73,9 +73,12 @@ struct PositionBlock {
     // colour, and its pawns. Kept by every make; RefreshSquareSets after building by hand.
     uint64_t Occupied[2];
     uint64_t Pawns[2];
+    // Knights, bishops, rooks and queens of both colours, [kind - Knight]: the evaluation
+    // takes each kind's pieces from here.
+    uint64_t KindSets[4];
 };
 static_assert(std::is_trivially_copyable_v<PositionBlock>);
-static_assert(sizeof(PositionBlock) == 128 + 99 + 3 + 2 + 8 + 32);
+static_assert(sizeof(PositionBlock) == 128 + 99 + 3 + 2 + 8 + 32 + 32);
 
 // The side term of both keys: present when Black is to move.
 constexpr int32_t BlackToMoveKey = 1234567890;
@@ -122,9 +125,9 @@ void ResetPieceList();
 void ClearBoard();
 void PutPiece(int kind, int square, int number);
 void SetInitialPosition();
-// The square sets of the piece list (what Pos.Occupied and Pos.Pawns must hold), and
-// RefreshSquareSets to set them after a position was built by hand.
-void ComputeSquareSets(uint64_t (&occupied)[2], uint64_t (&pawns)[2]);
+// The square sets of the piece list (what Pos.Occupied, Pos.Pawns and Pos.KindSets must
+// hold), and RefreshSquareSets to set them after a position was built by hand.
+void ComputeSquareSets(uint64_t (&occupied)[2], uint64_t (&pawns)[2], uint64_t (&kinds)[4]);
 void RefreshSquareSets();
 
 // Drops the oldest `plies` entries of both stacks so that a long game keeps room for the

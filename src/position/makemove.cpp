@@ -40,7 +40,10 @@ inline void MovePiece(int from, int to) {
         const uint64_t change = SquareBit(from) | SquareBit(to);
         const int colour = number > 0 ? White : Black;
         Pos.Occupied[colour] ^= change;
-        if (e.Kind == Pawn) Pos.Pawns[colour] ^= change;
+        if (e.Kind == Pawn)
+            Pos.Pawns[colour] ^= change;
+        else if (e.Kind != King)
+            Pos.KindSets[e.Kind - Knight] ^= change;
     }
 }
 
@@ -57,8 +60,10 @@ inline void RemovePiece(int square) {
     if (number != 0) {
         ToggleKeys(number, square);
         const int colour = number > 0 ? White : Black;
-        Pos.Occupied[colour] &= ~SquareBit(square);
-        Pos.Pawns[colour] &= ~SquareBit(square);
+        const uint64_t kept = ~SquareBit(square);
+        Pos.Occupied[colour] &= kept;
+        Pos.Pawns[colour] &= kept;
+        for (uint64_t& set : Pos.KindSets) set &= kept;
         e.Square = NoSquare;
         // A king keeps its term in the pawn key, at NoSquare.
         Pos.PawnKey ^= PawnKeyTerm(number, NoSquare, e.Colour, e.Kind);
@@ -164,7 +169,10 @@ void MakeMove(const TMove& move) {
         Pos.Board[KindCountCell[c][promotion]]++;
         Pos.Board[UnitsCell[c]] += static_cast<int8_t>(KindUnits[promotion]);
         e.Kind = static_cast<int8_t>(promotion);
-        if (mover != 0) Pos.Pawns[mover > 0 ? White : Black] &= ~SquareBit(to);
+        if (mover != 0) {
+            Pos.Pawns[mover > 0 ? White : Black] &= ~SquareBit(to);
+            Pos.KindSets[promotion - Knight] |= SquareBit(to);
+        }
     }
     if (mover != 0) ToggleKeys(mover, to);
     if (material) Pos.PawnKey ^= PawnMaterialKey();

@@ -89,10 +89,12 @@ bool KeysAgree() { return Pos.HashKey == ComputeHashKey() && Pos.PawnKey == Comp
 
 // The square sets kept by make and unmake hold exactly the pieces of the piece list.
 bool SquareSetsAgree() {
-    uint64_t occupied[2], pawns[2];
-    ComputeSquareSets(occupied, pawns);
+    uint64_t occupied[2], pawns[2], kinds[4];
+    ComputeSquareSets(occupied, pawns, kinds);
     return Pos.Occupied[White] == occupied[White] && Pos.Occupied[Black] == occupied[Black] &&
-           Pos.Pawns[White] == pawns[White] && Pos.Pawns[Black] == pawns[Black];
+           Pos.Pawns[White] == pawns[White] && Pos.Pawns[Black] == pawns[Black] &&
+           Pos.KindSets[0] == kinds[0] && Pos.KindSets[1] == kinds[1] &&
+           Pos.KindSets[2] == kinds[2] && Pos.KindSets[3] == kinds[3];
 }
 
 }  // namespace
