@@ -74,21 +74,24 @@ void SetInitialPosition() {
     PositionHistory[0] = Pos;
 }
 
-void ComputeSquareSets(uint64_t (&occupied)[2], uint64_t (&pawns)[2], uint64_t (&kinds)[4]) {
-    occupied[White] = occupied[Black] = 0;
-    pawns[White] = pawns[Black] = 0;
-    for (uint64_t& set : kinds) set = 0;
+void ComputeSquareSets(PositionBlock& block) {
+    std::memset(block.Occupied, 0, sizeof block.Occupied);
+    std::memset(block.Pawns, 0, sizeof block.Pawns);
+    std::memset(block.KindSets, 0, sizeof block.KindSets);
+    std::memset(block.OnBoard, 0, sizeof block.OnBoard);
     for (int n = -16; n <= 16; ++n) {
-        const PieceEntry& e = Piece(n);
+        const PieceEntry& e = block.PieceList[n + 16];
         if (n == 0 || e.Square == NoSquare) continue;
         const int colour = n > 0 ? White : Black;
-        occupied[colour] |= SquareBit(e.Square);
-        if (e.Kind == Pawn) pawns[colour] |= SquareBit(e.Square);
-        if (e.Kind >= Knight && e.Kind <= Queen) kinds[e.Kind - Knight] |= SquareBit(e.Square);
+        block.Occupied[colour] |= SquareBit(e.Square);
+        if (e.Kind == Pawn) block.Pawns[colour] |= SquareBit(e.Square);
+        if (e.Kind >= Knight && e.Kind <= Queen)
+            block.KindSets[e.Kind - Knight] |= SquareBit(e.Square);
+        block.OnBoard[colour] |= OnBoardBit(n);
     }
 }
 
-void RefreshSquareSets() { ComputeSquareSets(Pos.Occupied, Pos.Pawns, Pos.KindSets); }
+void RefreshSquareSets() { ComputeSquareSets(Pos); }
 
 void ShiftHistory(int plies) {
     if (plies <= 0) return;

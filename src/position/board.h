@@ -76,9 +76,13 @@ struct PositionBlock {
     // Knights, bishops, rooks and queens of both colours, [kind - Knight]: the evaluation
     // takes each kind's pieces from here.
     uint64_t KindSets[4];
+    // The pieces of each colour still on the board, bit i for the colour's i-th number
+    // counted upwards (White 1..16, Black -16..-1): the move generators walk them in
+    // numbering order without looking at the captured ones.
+    uint32_t OnBoard[2];
 };
 static_assert(std::is_trivially_copyable_v<PositionBlock>);
-static_assert(sizeof(PositionBlock) == 128 + 99 + 3 + 2 + 8 + 32 + 32);
+static_assert(sizeof(PositionBlock) == 128 + 99 + 3 + 2 + 8 + 32 + 32 + 8);
 
 // The side term of both keys: present when Black is to move.
 constexpr int32_t BlackToMoveKey = 1234567890;
@@ -125,10 +129,15 @@ void ResetPieceList();
 void ClearBoard();
 void PutPiece(int kind, int square, int number);
 void SetInitialPosition();
-// The square sets of the piece list (what Pos.Occupied, Pos.Pawns and Pos.KindSets must
-// hold), and RefreshSquareSets to set them after a position was built by hand.
-void ComputeSquareSets(uint64_t (&occupied)[2], uint64_t (&pawns)[2], uint64_t (&kinds)[4]);
+// Sets a block's square sets (Occupied, Pawns, KindSets, OnBoard) from its piece list, and
+// RefreshSquareSets does it for Pos after a position was built by hand.
+void ComputeSquareSets(PositionBlock& block);
 void RefreshSquareSets();
+
+// The bit of a piece number in OnBoard of its colour.
+inline uint32_t OnBoardBit(int number) {
+    return uint32_t{1} << (number > 0 ? number - 1 : number + 16);
+}
 
 // Drops the oldest `plies` entries of both stacks so that a long game keeps room for the
 // search; GamePly falls by the same amount. Entry 0 becomes the oldest position kept.

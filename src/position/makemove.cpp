@@ -64,6 +64,7 @@ inline void RemovePiece(int square) {
         Pos.Occupied[colour] &= kept;
         Pos.Pawns[colour] &= kept;
         for (uint64_t& set : Pos.KindSets) set &= kept;
+        Pos.OnBoard[colour] &= ~OnBoardBit(number);
         e.Square = NoSquare;
         // A king keeps its term in the pawn key, at NoSquare.
         Pos.PawnKey ^= PawnKeyTerm(number, NoSquare, e.Colour, e.Kind);

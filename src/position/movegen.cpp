@@ -256,16 +256,6 @@ void AddPieceCaptures(Lister& add, int square, int kind) {
     }
 }
 
-// The side's pieces still on the board, a bit for each number from FirstPiece up: the
-// generators walk them in numbering order without a branch on every captured piece.
-template <int Us>
-uint32_t PiecesOnBoard() {
-    uint32_t onBoard = 0;
-    for (int i = 0; i < 16; ++i)
-        onBoard |= uint32_t{Piece(Side<Us>::FirstPiece + i).Square != NoSquare} << i;
-    return onBoard;
-}
-
 // Castling, then en passant (the capturing pawn from the lower file first), then each piece
 // in numbering order.
 template <int Us>
@@ -282,7 +272,7 @@ void GenerateAll(TMoveList& list) {
         if (PieceAt(Us, Pawn, ep - S::CaptureWest))
             add.Quiet(ep - S::CaptureWest, ep, MoveEnPassant);
     }
-    for (uint32_t left = PiecesOnBoard<Us>(); left; left &= left - 1) {
+    for (uint32_t left = Pos.OnBoard[Us]; left; left &= left - 1) {
         const PieceEntry& p = Piece(S::FirstPiece + LowestBit(left));
         if (p.Kind == Pawn)
             AddPawnMoves<Us>(add, p.Square);
@@ -300,7 +290,7 @@ void GenerateTactical(TMoveList& list) {
     const Bitboard pawns = Pos.Pawns[Us];
     const bool pawnsIdle =
         !(PawnAttackSet(Us, pawns) & Pos.Occupied[S::Them]) && !(pawns & promotionRank);
-    for (uint32_t left = PiecesOnBoard<Us>(); left; left &= left - 1) {
+    for (uint32_t left = Pos.OnBoard[Us]; left; left &= left - 1) {
         const PieceEntry& p = Piece(S::FirstPiece + LowestBit(left));
         if (p.Kind != Pawn)
             AddPieceCaptures<Us>(add, p.Square, p.Kind);

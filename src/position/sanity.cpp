@@ -1,4 +1,6 @@
 // The position's invariants, asserted after every make and unmake in Debug builds.
+#include <cstring>
+
 #include "position/board.h"
 #include "position/keys.h"
 
@@ -89,12 +91,9 @@ bool KeysAgree() { return Pos.HashKey == ComputeHashKey() && Pos.PawnKey == Comp
 
 // The square sets kept by make and unmake hold exactly the pieces of the piece list.
 bool SquareSetsAgree() {
-    uint64_t occupied[2], pawns[2], kinds[4];
-    ComputeSquareSets(occupied, pawns, kinds);
-    return Pos.Occupied[White] == occupied[White] && Pos.Occupied[Black] == occupied[Black] &&
-           Pos.Pawns[White] == pawns[White] && Pos.Pawns[Black] == pawns[Black] &&
-           Pos.KindSets[0] == kinds[0] && Pos.KindSets[1] == kinds[1] &&
-           Pos.KindSets[2] == kinds[2] && Pos.KindSets[3] == kinds[3];
+    PositionBlock computed = Pos;
+    ComputeSquareSets(computed);
+    return std::memcmp(&computed, &Pos, sizeof Pos) == 0;
 }
 
 }  // namespace
