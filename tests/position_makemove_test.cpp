@@ -30,7 +30,7 @@ TEST(MakeMove, DoublePushAndUnmakeRestoreTheBlockExactly) {
     EXPECT_EQ(0, Pos.HalfmoveClock);
     EXPECT_EQ(Black, Pos.SideToMove);
     EXPECT_EQ(1, GamePly);
-    EXPECT_TRUE(SameBlock(PositionHistory[1], Pos));
+    EXPECT_TRUE(SameBlock(PositionHistory[0], start));
     UnmakeMove();
     EXPECT_EQ(0, GamePly);
     EXPECT_TRUE(SameBlock(start, Pos));
@@ -125,9 +125,10 @@ TEST(MakeMove, NullMovePassesAndClearsEnPassant) {
     EXPECT_EQ(1, Pos.HalfmoveClock);
     EXPECT_EQ(2, GamePly);
     Play("e2e4");
+    const PositionBlock afterPush = Pos;
     MakeNullMove();
     EXPECT_EQ(NoSquare, Pos.EpSquare);
-    EXPECT_TRUE(SameBlock(PositionHistory[GamePly], Pos));
+    EXPECT_TRUE(SameBlock(PositionHistory[GamePly - 1], afterPush));
     UnmakeMove();
     EXPECT_EQ(Sq('e', 3), Pos.EpSquare);
 }
@@ -141,7 +142,7 @@ TEST(MakeMove, FullStacksDropTheOldestPly) {
     const PositionBlock before = Pos;
     Play("e2e4");
     EXPECT_EQ(MaxGamePly, GamePly);
-    EXPECT_TRUE(SameBlock(PositionHistory[GamePly], Pos));
+    EXPECT_TRUE(SameBlock(PositionHistory[GamePly - 1], before));
     MakeNullMove();
     EXPECT_EQ(MaxGamePly, GamePly);
     UnmakeMove();

@@ -90,10 +90,12 @@ constexpr int32_t BlackToMoveKey = 1234567890;
 // The stacks hold plies 0..MaxGamePly.
 constexpr int MaxGamePly = 800;
 
-extern PositionBlock Pos;                              // the current position
-extern int GamePly;                                    // plies since the game's initial position
-extern PositionBlock PositionHistory[MaxGamePly + 1];  // entry p: position after ply p
-extern int32_t KeyHistory[MaxGamePly + 1];             // entry p: HashKey after ply p
+extern PositionBlock Pos;  // the current position
+extern int GamePly;        // plies since the game's initial position
+// Entry p < GamePly: the position after ply p, saved by the make of ply p + 1 and restored
+// by its unmake. The current position is Pos alone.
+extern PositionBlock PositionHistory[MaxGamePly + 1];
+extern int32_t KeyHistory[MaxGamePly + 1];  // entry p: HashKey after ply p
 
 inline PieceEntry& Piece(int number) { return Pos.PieceList[number + 16]; }
 inline int PieceSquare(int number) { return Pos.PieceList[number + 16].Square; }

@@ -93,6 +93,7 @@ inline void MakeRoomForOnePly() {
 void MakeMove(const TMove& move) {
     const int from = move.From, to = move.To, kind = move.Kind;
     MakeRoomForOnePly();
+    CopyBlock(PositionHistory[GamePly], Pos);
     ++GamePly;
     Pos.EpSquare = NoSquare;
     if (PieceKindAt(from) == Pawn)
@@ -179,7 +180,6 @@ void MakeMove(const TMove& move) {
     if (material) Pos.PawnKey ^= PawnMaterialKey();
 
     ToggleSide();
-    CopyBlock(PositionHistory[GamePly], Pos);
     assert(PositionIsSane());
 }
 
@@ -192,9 +192,9 @@ void UnmakeMove() {
 
 void MakeNullMove() {
     MakeRoomForOnePly();
+    CopyBlock(PositionHistory[GamePly], Pos);
     ++GamePly;
     ToggleSide();
     Pos.EpSquare = NoSquare;
-    CopyBlock(PositionHistory[GamePly], Pos);
     assert(PositionIsSane());
 }

@@ -1,4 +1,7 @@
-// makemove.h: plays and takes back moves by block copy (copy-make).
+// makemove.h: plays and takes back moves by block copy (copy-make): a make saves the block
+// before it changes anything, and its unmake copies it back. Saving first, rather than
+// storing the new block after the move, reads the block long after its last change instead
+// of right after the make's narrow writes, which the processor cannot forward to wide reads.
 #pragma once
 
 #include "position/movegen.h"
