@@ -93,7 +93,7 @@ constexpr int MaxGamePly = 800;
 extern PositionBlock Pos;  // the current position
 extern int GamePly;        // plies since the game's initial position
 // Entry p < GamePly: the position after ply p, saved by the make of ply p + 1 and restored
-// by its unmake. The current position is Pos alone.
+// by its unmake. The current position is Pos: entry GamePly holds it only after a set-up.
 extern PositionBlock PositionHistory[MaxGamePly + 1];
 extern int32_t KeyHistory[MaxGamePly + 1];  // entry p: HashKey after ply p
 

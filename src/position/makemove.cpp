@@ -29,6 +29,13 @@ inline void ToggleKeys(int number, int square) {
     Pos.PawnKey ^= PawnKeyTerm(number, square, e.Colour, e.Kind);
 }
 
+// The square set a piece of this kind is kept in beside Occupied: Pawns, or KindSets for
+// knights to queens; none for a king.
+inline uint64_t* SetOfKind(int colour, int kind) {
+    if (kind == Pawn) return &Pos.Pawns[colour];
+    return kind >= Knight && kind <= Queen ? &Pos.KindSets[kind - Knight] : nullptr;
+}
+
 // Moves the board, piece list and square sets; the callers keep the keys.
 inline void MovePiece(int from, int to) {
     const int number = Pos.Board[from];
@@ -40,10 +47,7 @@ inline void MovePiece(int from, int to) {
         const uint64_t change = SquareBit(from) | SquareBit(to);
         const int colour = number > 0 ? White : Black;
         Pos.Occupied[colour] ^= change;
-        if (e.Kind == Pawn)
-            Pos.Pawns[colour] ^= change;
-        else if (e.Kind != King)
-            Pos.KindSets[e.Kind - Knight] ^= change;
+        if (uint64_t* set = SetOfKind(colour, e.Kind)) *set ^= change;
     }
 }
 
@@ -62,8 +66,7 @@ inline void RemovePiece(int square) {
         const int colour = number > 0 ? White : Black;
         const uint64_t kept = ~SquareBit(square);
         Pos.Occupied[colour] &= kept;
-        Pos.Pawns[colour] &= kept;
-        for (uint64_t& set : Pos.KindSets) set &= kept;
+        if (uint64_t* set = SetOfKind(colour, e.Kind)) *set &= kept;
         Pos.OnBoard[colour] &= ~OnBoardBit(number);
         e.Square = NoSquare;
         // A king keeps its term in the pawn key, at NoSquare.
@@ -172,8 +175,9 @@ void MakeMove(const TMove& move) {
         Pos.Board[UnitsCell[c]] += static_cast<int8_t>(KindUnits[promotion]);
         e.Kind = static_cast<int8_t>(promotion);
         if (mover != 0) {
-            Pos.Pawns[mover > 0 ? White : Black] &= ~SquareBit(to);
-            Pos.KindSets[promotion - Knight] |= SquareBit(to);
+            const int colour = mover > 0 ? White : Black;
+            *SetOfKind(colour, Pawn) &= ~SquareBit(to);
+            *SetOfKind(colour, promotion) |= SquareBit(to);
         }
     }
     if (mover != 0) ToggleKeys(mover, to);
