@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "position/attacks.h"
+#include "position/makemove.h"
 #include "position_setup.h"
 
 namespace {
@@ -100,6 +104,79 @@ TEST(Attacks, RecognisedDrawTable) {
         ASSERT_TRUE(LoadFen(c.fen));
         EXPECT_EQ(c.drawn, RecognisedDraw()) << c.fen;
     }
+}
+
+// A plain move's check as the search judges it unmade, against the move made: `moves` the
+// moves of `fen` that give check, in listing order.
+struct GivesCheckCase {
+    const char* fen;
+    const char* checks;
+};
+
+// clang-format off
+const GivesCheckCase GivesCheckCases[] = {
+    // Every knight move uncovers the rook; the kings' moves do not check.
+    {"4k3/8/8/8/4N3/8/8/4R2K w - - 0 1", "e4g5 e4c3 e4f6 e4d2 e4d6 e4f2 e4c5 e4g3"},
+    {"4r2k/8/8/8/4n3/8/8/4K3 b - - 0 1", "e4g5 e4c3 e4f6 e4d2 e4d6 e4f2 e4c5 e4g3"},
+    // A pawn that moves along the rook's file keeps it covered, by one step or two.
+    {"4k3/8/8/8/4P3/8/8/K3R3 w - - 0 1", ""},
+    {"4k3/8/8/8/8/8/4P3/K3R3 w - - 0 1", ""},
+    // A pawn's push, and a king beside the other king.
+    {"8/8/3k4/8/4P3/8/8/K7 w - - 0 1", "e4e5"},
+    {"8/8/8/3k4/8/4K3/8/8 w - - 0 1", "e3e4 e3d4"},
+};
+// clang-format on
+
+bool GivesCheckMade(const TMove& move) {
+    MakeMove(move);
+    const bool check = SideToMoveInCheck();
+    UnmakeMove();
+    return check;
+}
+
+bool IsPlain(const TMove& move) { return move.Kind == MoveNormal || move.Kind == MoveDoublePush; }
+
+TEST(Attacks, PlainMoveGivesCheckTable) {
+    for (const GivesCheckCase& c : GivesCheckCases) {
+        ASSERT_TRUE(LoadFen(c.fen));
+        TMoveList list;
+        GenerateMoves(list);
+        std::string checks;
+        for (const TMoveEntry& m : list) {
+            if (!IsPlain(m)) continue;
+            EXPECT_EQ(GivesCheckMade(m), PlainMoveGivesCheck(m.From, m.To))
+                << c.fen << " " << MoveToText(m);
+            if (PlainMoveGivesCheck(m.From, m.To))
+                checks += (checks.empty() ? "" : " ") + MoveToText(m);
+        }
+        EXPECT_EQ(c.checks, checks) << c.fen;
+    }
+}
+
+// Every plain move of the evaluation reference positions (openings to promoted endings)
+// whose opponent's king stands unattacked.
+TEST(Attacks, PlainMoveGivesCheckAgreesWithTheMoveMade) {
+    std::ifstream in(std::string(TARNWICK_SOURCE_DIR) + "/tests/data/eval_reference.fen");
+    ASSERT_TRUE(in) << "tests/data/eval_reference.fen";
+    int positions = 0, checks = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::string fen = line.substr(0, line.find('\t'));
+        ASSERT_TRUE(LoadFen(fen.c_str()));
+        const int king = PieceSquare(-SideSign());
+        if (!OnBoard(king) || SquareAttacked(Pos.SideToMove, king, true)) continue;
+        ++positions;
+        TMoveList list;
+        GenerateMoves(list);
+        for (const TMoveEntry& m : list) {
+            if (!IsPlain(m)) continue;
+            const bool check = PlainMoveGivesCheck(m.From, m.To);
+            checks += check;
+            ASSERT_EQ(GivesCheckMade(m), check) << fen << " " << MoveToText(m);
+        }
+    }
+    EXPECT_GT(positions, 5000);
+    EXPECT_GT(checks, 1000);
 }
 
 }  // namespace

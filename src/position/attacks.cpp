@@ -101,6 +101,13 @@ bool PieceListAttacks(int colour, int square, bool withKing) {
     return false;
 }
 
+// The nearest piece from `square` along RayDirections[ray], as a bit index, or -1.
+int NearestOnRayAt(int square, int ray, Bitboard occupied) {
+    const Bitboard blockers = Bitboards.Rays[square][ray] & occupied;
+    if (!blockers) return -1;
+    return RayDirections[ray] > 0 ? LowestBit(blockers) : HighestBit(blockers);
+}
+
 }  // namespace
 
 bool SquareAttacked(int colour, int square, bool withKing) {
@@ -137,4 +144,47 @@ bool RecognisedDraw() {
     return wp == 0 && bp == 0 && wu <= OneMinorUnits && bu <= OneMinorUnits && !IsEdgeSquare(wk) &&
            !IsEdgeSquare(bk) && !SquareAttacked(Black, wk, true) &&
            !SquareAttacked(White, bk, true);
+}
+
+bool PlainMoveGivesCheck(int from, int to) {
+    const int us = Pos.SideToMove;
+    const int king = PieceSquare(us == White ? -1 : 1);
+    assert(OnBoard(king) && !SquareAttacked(us, king, true));
+    const int kind = PieceKindAt(from);
+    const Bitboard occupied = (AllPieces() & ~SquareBit(from)) | SquareBit(to);
+    const Bitboard kingBit = SquareBit(king);
+
+    // The moved piece from its new square.
+    switch (kind) {
+        case Pawn:
+            if (king == to + (us == White ? 15 : -15) || king == to + (us == White ? 17 : -17))
+                return true;
+            break;
+        case Knight:
+            if (Bitboards.KnightReach[to] & kingBit) return true;
+            break;
+        case King:
+            if (Bitboards.KingReach[to] & kingBit) return true;
+            break;
+        default: {
+            const AttackVector& v = AttackVectors[to - king + 119];
+            if (v.Kinds >> kind & 1) {
+                const Bitboard between =
+                    Bitboards.Rays[king][v.Ray] & ~Bitboards.Rays[to][v.Ray] & ~SquareBit(to);
+                if (!(between & occupied)) return true;
+            }
+            break;
+        }
+    }
+
+    // A slider of the mover's uncovered on the line from the king through the square left.
+    const AttackVector& line = AttackVectors[from - king + 119];
+    const int sliders = (1 << Rook) | (1 << Bishop);
+    if (!(line.Kinds & sliders)) return false;
+    const int nearest = NearestOnRayAt(king, line.Ray, occupied);
+    // The moved piece itself may now stand first on the line: it was tested above.
+    if (nearest < 0 || nearest == BitIndex(to)) return false;
+    const PieceEntry& e = Pos.PieceList[Pos.Board[SquareOfBit(nearest)] + 16];
+    const int slider = line.Ray < 4 ? Rook : Bishop;
+    return e.Colour == us && (e.Kind == slider || e.Kind == Queen);
 }

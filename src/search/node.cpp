@@ -54,6 +54,14 @@ int32_t ChildHorizon(const TMove& move, int32_t horizon, int32_t checkExtLimit) 
     return horizon;
 }
 
+// For a plain quiet move not yet made (see PlainMoveGivesCheck): does ChildHorizon, with the
+// move made, give less than `horizon`? Needs the opponent's king on the board, unattacked.
+bool PlainMoveExtends(const TMove& move, int32_t horizon, int32_t checkExtLimit) {
+    const int rank = RankOf(move.To);
+    if (PieceKindAt(move.From) == Pawn && (rank == 1 || rank == 6)) return true;
+    return horizon > -checkExtLimit && PlainMoveGivesCheck(move.From, move.To);
+}
+
 // A cut-off trains history for every move, and the killers for quiet moves and for pawn
 // captures that neither order above the killers nor are killer 1 already.
 void RecordCutoff(const TMoveEntry& move, int32_t depth) {
@@ -192,6 +200,9 @@ int32_t TSearch::SearchNode(bool pv, int32_t depth, int32_t alpha, int32_t beta,
     int bestFrom = NoSquare, bestTo = NoSquare;
     int stalemate = -1;  // the node's stalemate test, made once when a loss first asks
     const int count = list.Count;
+    // Futile moves may be judged unmade: the opponent's king is not attacked here (tested
+    // above), and only a set-up position could lack it.
+    const bool skipUnmade = futile && OnBoard(PieceSquare(-SideSign()));
     for (int i = 0; i < count; ++i) {
         // Time, only where a node is worth a clock reading.
         if (depth > horizon + 4 && IterationDepth > 1 && CheckTime()) return StartScore;
@@ -203,29 +214,41 @@ int32_t TSearch::SearchNode(bool pv, int32_t depth, int32_t alpha, int32_t beta,
         else if (i == PickedMoves)
             SortByScore(list.Moves + i, count - i);
         const TMoveEntry& move = list[i];
-        MakeMove(move);
-        // A futile quiet move is most likely not searched at all.
-        if (!futile || IsTactical(move)) PrefetchChildTables(depth - 1 - horizon);
-        const int32_t childHorizon = ChildHorizon(move, horizon, CheckExtLimit);
 
         // Scout nodes search every move with the null window (futile quiet moves fail low
         // unsearched); PV nodes probe later moves first and search fully only those that
         // may beat best.
         int32_t score = 0;
-        bool counts = true;
-        if (!pv) {
-            if (futile && childHorizon == horizon && !IsTactical(move))
-                score = alpha;
-            else
-                score = -ScoutSearch(depth - 1, -beta, -alpha, childHorizon, false);
-        } else if (PVS && i > 0 && depth <= DISABLE_PVS_FROM &&
-                   -ScoutSearch(depth - 1, -best - 1, -best, childHorizon, false) <= best) {
-            counts = false;  // the probe shows it no better than best
+        if (skipUnmade && (move.Kind == MoveNormal || move.Kind == MoveDoublePush) &&
+            !PlainMoveExtends(move, horizon, CheckExtLimit)) {
+            // A futile plain move that does not extend: it fails low without being made,
+            // since the extension tests can answer from the board as it is.
+#ifndef NDEBUG
+            MakeMove(move);
+            assert(ChildHorizon(move, horizon, CheckExtLimit) == horizon);
+            UnmakeMove();
+#endif
+            score = alpha;
         } else {
-            score = -PvSearch(depth - 1, -beta, -alpha, childHorizon, false);
+            MakeMove(move);
+            // A futile quiet move is most likely not searched at all.
+            if (!futile || IsTactical(move)) PrefetchChildTables(depth - 1 - horizon);
+            const int32_t childHorizon = ChildHorizon(move, horizon, CheckExtLimit);
+            bool counts = true;
+            if (!pv) {
+                if (futile && childHorizon == horizon && !IsTactical(move))
+                    score = alpha;
+                else
+                    score = -ScoutSearch(depth - 1, -beta, -alpha, childHorizon, false);
+            } else if (PVS && i > 0 && depth <= DISABLE_PVS_FROM &&
+                       -ScoutSearch(depth - 1, -best - 1, -best, childHorizon, false) <= best) {
+                counts = false;  // the probe shows it no better than best
+            } else {
+                score = -PvSearch(depth - 1, -beta, -alpha, childHorizon, false);
+            }
+            UnmakeMove();
+            if (!counts) continue;
         }
-        UnmakeMove();
-        if (!counts) continue;
 
         // Every move loses: stalemate turns the losses into draws.
         if (score < LostScore) {
