@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "host/setup.h"
 #include "position/makemove.h"
@@ -154,6 +156,45 @@ TEST(MoveGen, BothGeneratorsSeeAKingThatCanBeTaken) {
     UnmakeMove();
     GenerateMoves(list);
     EXPECT_FALSE(list.KingCaptured);
+}
+
+// The capture lister lists exactly the full lister's captures and queen promotions, in the
+// same order and with the same scores, and reports a king capture alike: for every position
+// of the evaluation reference set and every position one move after it.
+TEST(MoveGen, CaptureListIsTheFullListsCapturesInOrder) {
+    const auto expectSame = [](const std::string& where) {
+        TMoveList all, captures;
+        GenerateMoves(all);
+        GenerateCaptures(captures);
+        std::vector<TMoveEntry> expected;
+        for (const TMoveEntry& m : all)
+            if (m.Kind == MoveCapture || (IsPromotion(m) && m.Promotion == Queen))
+                expected.push_back(m);
+        ASSERT_EQ(expected.size(), static_cast<size_t>(captures.Count)) << where;
+        for (int i = 0; i < captures.Count; ++i) {
+            ASSERT_TRUE(SameMove(expected[i], captures[i])) << where << " entry " << i;
+            ASSERT_EQ(expected[i].Score, captures[i].Score) << where << " entry " << i;
+        }
+        ASSERT_EQ(all.KingCaptured, captures.KingCaptured) << where;
+    };
+    std::ifstream in(std::string(TARNWICK_SOURCE_DIR) + "/tests/data/eval_reference.fen");
+    ASSERT_TRUE(in) << "tests/data/eval_reference.fen";
+    int positions = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const std::string fen = line.substr(0, line.find('\t'));
+        ASSERT_TRUE(LoadFen(fen.c_str()));
+        expectSame(fen);
+        TMoveList list;
+        GenerateMoves(list);
+        for (const TMoveEntry& m : list) {
+            MakeMove(m);
+            expectSame(fen + " after " + MoveToText(m));
+            UnmakeMove();
+            ++positions;
+        }
+    }
+    EXPECT_GT(positions, 100000);
 }
 
 }  // namespace

@@ -127,7 +127,6 @@ void AddLeaperCaptures(Lister& add, int square, const LeaperTargets& targets, Bi
     for (const int8_t* target = targets[square].data(); *target >= 0; ++target)
         if (Side<Us>::HoldsEnemy(*target)) add.Capture(square, *target);
 }
-
 // The empty squares up to the first piece (counted from the square sets), then that piece
 // if it is an enemy.
 template <int Us, int Ray>
@@ -285,16 +284,16 @@ template <int Us>
 void GenerateTactical(TMoveList& list) {
     using S = Side<Us>;
     Lister add(list);
-    // Most often no pawn can take anything or promote: then no pawn is looked at.
+    // Only the pawns that can take (those an enemy pawn on the target would attack) or
+    // promote are looked at; most often none.
     constexpr Bitboard promotionRank = Us == White ? Bitboard{0xFF} << 48 : Bitboard{0xFF} << 8;
-    const Bitboard pawns = Pos.Pawns[Us];
-    const bool pawnsIdle =
-        !(PawnAttackSet(Us, pawns) & Pos.Occupied[S::Them]) && !(pawns & promotionRank);
+    const Bitboard activePawns =
+        Pos.Pawns[Us] & (PawnAttackSet(S::Them, Pos.Occupied[S::Them]) | promotionRank);
     for (uint32_t left = Pos.OnBoard[Us]; left; left &= left - 1) {
         const PieceEntry& p = Piece(S::FirstPiece + LowestBit(left));
         if (p.Kind != Pawn)
             AddPieceCaptures<Us>(add, p.Square, p.Kind);
-        else if (!pawnsIdle)
+        else if (activePawns & SquareBit(p.Square))
             AddPawnCaptures<Us>(add, p.Square);
     }
 }
