@@ -35,5 +35,6 @@ inline bool SideToMoveInCheck() {
 // counting? The answer SideToMoveInCheck gives once the move is made, found without making
 // it, for a position where the opponent's king stands on the board and is not attacked.
 bool PlainMoveGivesCheck(int from, int to);
+
 // Endings drawn whatever the search finds (bare kings, K+P v K blockades, lone minors).
 bool RecognisedDraw();

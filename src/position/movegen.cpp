@@ -127,6 +127,7 @@ void AddLeaperCaptures(Lister& add, int square, const LeaperTargets& targets, Bi
     for (const int8_t* target = targets[square].data(); *target >= 0; ++target)
         if (Side<Us>::HoldsEnemy(*target)) add.Capture(square, *target);
 }
+
 // The empty squares up to the first piece (counted from the square sets), then that piece
 // if it is an enemy.
 template <int Us, int Ray>
