@@ -78,12 +78,20 @@ bool ScanAttacks(int colour, int square, bool withKing) {
     return false;
 }
 
-// The side's pieces but its pawns that stand on a line or a knight step from the square:
-// only a piece whose vector to the square suits its kind can attack, and a slider only when
-// no piece stands between. Most positions leave two or three such pieces to look at.
+// Does a piece of `kind` (not a pawn) on `from` attack `target`? Only when its vector to
+// the target suits its kind, and for a slider when none of `occupied` stands between.
+inline bool PieceAttacks(int kind, int from, int target, Bitboard occupied) {
+    const AttackVector& v = AttackVectors[from - target + 119];
+    if (!(v.Kinds >> kind & 1)) return false;
+    if (kind == Knight || kind == King) return true;
+    const Bitboard between =
+        Bitboards.Rays[target][v.Ray] & ~Bitboards.Rays[from][v.Ray] & ~SquareBit(from);
+    return !(between & occupied);
+}
+
+// The side's pieces but its pawns that stand on a line or a knight step from the square.
+// Most positions leave two or three such pieces to look at.
 bool PieceListAttacks(int colour, int square, bool withKing) {
-    const int kinds =
-        (1 << Knight) | (1 << Bishop) | (1 << Rook) | (1 << Queen) | (withKing ? 1 << King : 0);
     const Bitboard reach = Bitboards.LineReach[square][0] | Bitboards.LineReach[square][1] |
                            Bitboards.KnightReach[square];
     const Bitboard occupied = AllPieces();
@@ -91,21 +99,10 @@ bool PieceListAttacks(int colour, int square, bool withKing) {
          near &= near - 1) {
         const int from = SquareOfBit(LowestBit(near));
         const int kind = PieceKindAt(from);
-        const AttackVector& v = AttackVectors[from - square + 119];
-        if (!((v.Kinds & kinds) >> kind & 1)) continue;
-        if (kind == Knight || kind == King) return true;
-        const Bitboard between =
-            Bitboards.Rays[square][v.Ray] & ~Bitboards.Rays[from][v.Ray] & ~SquareBit(from);
-        if (!(between & occupied)) return true;
+        if (kind == King && !withKing) continue;
+        if (PieceAttacks(kind, from, square, occupied)) return true;
     }
     return false;
-}
-
-// The nearest piece from `square` along RayDirections[ray], as a bit index, or -1.
-int NearestOnRayAt(int square, int ray, Bitboard occupied) {
-    const Bitboard blockers = Bitboards.Rays[square][ray] & occupied;
-    if (!blockers) return -1;
-    return RayDirections[ray] > 0 ? LowestBit(blockers) : HighestBit(blockers);
 }
 
 }  // namespace
@@ -152,36 +149,20 @@ bool PlainMoveGivesCheck(int from, int to) {
     assert(OnBoard(king) && !SquareAttacked(us, king, true));
     const int kind = PieceKindAt(from);
     const Bitboard occupied = (AllPieces() & ~SquareBit(from)) | SquareBit(to);
-    const Bitboard kingBit = SquareBit(king);
 
     // The moved piece from its new square.
-    switch (kind) {
-        case Pawn:
-            if (king == to + (us == White ? 15 : -15) || king == to + (us == White ? 17 : -17))
-                return true;
-            break;
-        case Knight:
-            if (Bitboards.KnightReach[to] & kingBit) return true;
-            break;
-        case King:
-            if (Bitboards.KingReach[to] & kingBit) return true;
-            break;
-        default: {
-            const AttackVector& v = AttackVectors[to - king + 119];
-            if (v.Kinds >> kind & 1) {
-                const Bitboard between =
-                    Bitboards.Rays[king][v.Ray] & ~Bitboards.Rays[to][v.Ray] & ~SquareBit(to);
-                if (!(between & occupied)) return true;
-            }
-            break;
-        }
+    if (kind == Pawn) {
+        if (king == to + (us == White ? 15 : -15) || king == to + (us == White ? 17 : -17))
+            return true;
+    } else if (PieceAttacks(kind, to, king, occupied)) {
+        return true;
     }
 
     // A slider of the mover's uncovered on the line from the king through the square left.
     const AttackVector& line = AttackVectors[from - king + 119];
     const int sliders = (1 << Rook) | (1 << Bishop);
     if (!(line.Kinds & sliders)) return false;
-    const int nearest = NearestOnRayAt(king, line.Ray, occupied);
+    const int nearest = NearestOnRay(king, line.Ray, occupied);
     // The moved piece itself may now stand first on the line: it was tested above.
     if (nearest < 0 || nearest == BitIndex(to)) return false;
     const PieceEntry& e = Pos.PieceList[Pos.Board[SquareOfBit(nearest)] + 16];

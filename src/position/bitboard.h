@@ -69,11 +69,15 @@ inline constexpr BitboardTables Bitboards = MakeBitboardTables();
 
 // The nearest occupied square on the ray from `square` in direction RayDirections[ray], as
 // a bit index, or -1 when the ray runs to the edge empty.
+inline int NearestOnRay(int square, int ray, Bitboard occupied) {
+    const Bitboard blockers = Bitboards.Rays[square][ray] & occupied;
+    if (!blockers) return -1;
+    return RayDirections[ray] > 0 ? LowestBit(blockers) : HighestBit(blockers);
+}
+// The same for a ray known when compiling.
 template <int Ray>
 inline int NearestOnRay(int square, Bitboard occupied) {
-    const Bitboard blockers = Bitboards.Rays[square][Ray] & occupied;
-    if (!blockers) return -1;
-    return RayDirections[Ray] > 0 ? LowestBit(blockers) : HighestBit(blockers);
+    return NearestOnRay(square, Ray, occupied);
 }
 
 // The empty squares from position p (0-7) of a line of eight squares towards the lower

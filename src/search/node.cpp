@@ -45,11 +45,15 @@ void ScoreHashMoveAndKillers(TMoveList& list, int32_t depth, int32_t key, int32_
     }
 }
 
+bool PawnToSeventh(int kind, int to) {
+    const int rank = RankOf(to);
+    return kind == Pawn && (rank == 1 || rank == 6);
+}
+
 // A pawn reaching its seventh rank extends by two plies, without limit; a check by one,
 // while the line has not been extended too far. Called with the move made.
 int32_t ChildHorizon(const TMove& move, int32_t horizon, int32_t checkExtLimit) {
-    const int rank = RankOf(move.To);
-    if (PieceKindAt(move.To) == Pawn && (rank == 1 || rank == 6)) return horizon - PawnExtension;
+    if (PawnToSeventh(PieceKindAt(move.To), move.To)) return horizon - PawnExtension;
     if (horizon > -checkExtLimit && SideToMoveInCheck()) return horizon - CheckExtension;
     return horizon;
 }
@@ -57,8 +61,7 @@ int32_t ChildHorizon(const TMove& move, int32_t horizon, int32_t checkExtLimit) 
 // For a plain quiet move not yet made (see PlainMoveGivesCheck): does ChildHorizon, with the
 // move made, give less than `horizon`? Needs the opponent's king on the board, unattacked.
 bool PlainMoveExtends(const TMove& move, int32_t horizon, int32_t checkExtLimit) {
-    const int rank = RankOf(move.To);
-    if (PieceKindAt(move.From) == Pawn && (rank == 1 || rank == 6)) return true;
+    if (PawnToSeventh(PieceKindAt(move.From), move.To)) return true;
     return horizon > -checkExtLimit && PlainMoveGivesCheck(move.From, move.To);
 }
 
