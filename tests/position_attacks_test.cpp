@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
+#include <vector>
 
 #include "position/attacks.h"
 #include "position/makemove.h"
@@ -156,12 +156,10 @@ TEST(Attacks, PlainMoveGivesCheckTable) {
 // Every plain move of the evaluation reference positions (openings to promoted endings)
 // whose opponent's king stands unattacked.
 TEST(Attacks, PlainMoveGivesCheckAgreesWithTheMoveMade) {
-    std::ifstream in(std::string(TARNWICK_SOURCE_DIR) + "/tests/data/eval_reference.fen");
-    ASSERT_TRUE(in) << "tests/data/eval_reference.fen";
+    const std::vector<std::string> fens = ReferenceFens();
+    ASSERT_FALSE(fens.empty()) << "tests/data/eval_reference.fen";
     int positions = 0, checks = 0;
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        const std::string fen = line.substr(0, line.find('\t'));
+    for (const std::string& fen : fens) {
         ASSERT_TRUE(LoadFen(fen.c_str()));
         const int king = PieceSquare(-SideSign());
         if (!OnBoard(king) || SquareAttacked(Pos.SideToMove, king, true)) continue;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -177,12 +176,10 @@ TEST(MoveGen, CaptureListIsTheFullListsCapturesInOrder) {
         }
         ASSERT_EQ(all.KingCaptured, captures.KingCaptured) << where;
     };
-    std::ifstream in(std::string(TARNWICK_SOURCE_DIR) + "/tests/data/eval_reference.fen");
-    ASSERT_TRUE(in) << "tests/data/eval_reference.fen";
+    const std::vector<std::string> fens = ReferenceFens();
+    ASSERT_FALSE(fens.empty()) << "tests/data/eval_reference.fen";
     int positions = 0;
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        const std::string fen = line.substr(0, line.find('\t'));
+    for (const std::string& fen : fens) {
         ASSERT_TRUE(LoadFen(fen.c_str()));
         expectSame(fen);
         TMoveList list;

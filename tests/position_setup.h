@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/setup.h"
 #include "position/board.h"
@@ -42,4 +44,14 @@ inline std::string ListedMoves(const TMoveList& list) {
         if (IsPromotion(m)) out += " pnbrqk"[m.Promotion % 7];
     }
     return out;
+}
+
+// The positions of tests/data/eval_reference.fen (openings to endings with promoted pieces),
+// as FEN; empty when the file cannot be read.
+inline std::vector<std::string> ReferenceFens() {
+    std::ifstream in(std::string(TARNWICK_SOURCE_DIR) + "/tests/data/eval_reference.fen");
+    std::vector<std::string> fens;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line[0] != '#') fens.push_back(line.substr(0, line.find('\t')));
+    return fens;
 }

@@ -151,12 +151,9 @@ bool PlainMoveGivesCheck(int from, int to) {
     const Bitboard occupied = (AllPieces() & ~SquareBit(from)) | SquareBit(to);
 
     // The moved piece from its new square.
-    if (kind == Pawn) {
-        if (king == to + (us == White ? 15 : -15) || king == to + (us == White ? 17 : -17))
-            return true;
-    } else if (PieceAttacks(kind, to, king, occupied)) {
+    if (kind == Pawn ? PawnAttackSet(us, SquareBit(to)) & SquareBit(king)
+                     : PieceAttacks(kind, to, king, occupied))
         return true;
-    }
 
     // A slider of the mover's uncovered on the line from the king through the square left.
     const AttackVector& line = AttackVectors[from - king + 119];
