@@ -106,7 +106,7 @@ TEST(Attacks, RecognisedDrawTable) {
     }
 }
 
-// A plain move's check as the search judges it unmade, against the move made: `moves` the
+// A plain move's check as the search judges it unmade, against the move made: `checks` the
 // moves of `fen` that give check, in listing order.
 struct GivesCheckCase {
     const char* fen;
@@ -134,8 +134,6 @@ bool GivesCheckMade(const TMove& move) {
     return check;
 }
 
-bool IsPlain(const TMove& move) { return move.Kind == MoveNormal || move.Kind == MoveDoublePush; }
-
 TEST(Attacks, PlainMoveGivesCheckTable) {
     for (const GivesCheckCase& c : GivesCheckCases) {
         ASSERT_TRUE(LoadFen(c.fen));
@@ -143,11 +141,10 @@ TEST(Attacks, PlainMoveGivesCheckTable) {
         GenerateMoves(list);
         std::string checks;
         for (const TMoveEntry& m : list) {
-            if (!IsPlain(m)) continue;
-            EXPECT_EQ(GivesCheckMade(m), PlainMoveGivesCheck(m.From, m.To))
-                << c.fen << " " << MoveToText(m);
-            if (PlainMoveGivesCheck(m.From, m.To))
-                checks += (checks.empty() ? "" : " ") + MoveToText(m);
+            if (!IsPlainMove(m)) continue;
+            const bool check = PlainMoveGivesCheck(m.From, m.To);
+            EXPECT_EQ(GivesCheckMade(m), check) << c.fen << " " << MoveToText(m);
+            if (check) checks += (checks.empty() ? "" : " ") + MoveToText(m);
         }
         EXPECT_EQ(c.checks, checks) << c.fen;
     }
@@ -167,7 +164,7 @@ TEST(Attacks, PlainMoveGivesCheckAgreesWithTheMoveMade) {
         TMoveList list;
         GenerateMoves(list);
         for (const TMoveEntry& m : list) {
-            if (!IsPlain(m)) continue;
+            if (!IsPlainMove(m)) continue;
             const bool check = PlainMoveGivesCheck(m.From, m.To);
             checks += check;
             ASSERT_EQ(GivesCheckMade(m), check) << fen << " " << MoveToText(m);

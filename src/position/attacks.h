@@ -30,10 +30,10 @@ inline bool SideToMoveInCheck() {
     return SquareAttacked(Pos.SideToMove ^ 1, PieceSquare(SideSign()), true);
 }
 
-// Would a plain move (a normal move or a double push: no capture, promotion, castling or en
-// passant) from `from` to `to` by the side to move attack the opponent's king, its own king
-// counting? The answer SideToMoveInCheck gives once the move is made, found without making
-// it, for a position where the opponent's king stands on the board and is not attacked.
+// Would a plain move (IsPlainMove) from `from` to `to` by the side to move attack the
+// opponent's king, its own king counting? The answer SideToMoveInCheck gives once the move
+// is made, found without making it, for a position where the opponent's king stands on the
+// board and is not attacked.
 bool PlainMoveGivesCheck(int from, int to);
 
 // Endings drawn whatever the search finds (bare kings, K+P v K blockades, lone minors).

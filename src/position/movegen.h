@@ -24,6 +24,11 @@ inline bool IsPromotion(const TMove& move) {
     return move.Kind == MovePromotion || move.Kind == MoveCapturePromotion;
 }
 
+// A normal move or a double push: no capture, promotion, castling or en passant.
+inline bool IsPlainMove(const TMove& move) {
+    return move.Kind == MoveNormal || move.Kind == MoveDoublePush;
+}
+
 // The same move: squares, kind and, for a promotion, the piece it becomes.
 inline bool SameMove(const TMove& a, const TMove& b) {
     return a.From == b.From && a.To == b.To && a.Kind == b.Kind &&

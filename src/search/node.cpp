@@ -222,8 +222,7 @@ int32_t TSearch::SearchNode(bool pv, int32_t depth, int32_t alpha, int32_t beta,
         // unsearched); PV nodes probe later moves first and search fully only those that
         // may beat best.
         int32_t score = 0;
-        if (skipUnmade && (move.Kind == MoveNormal || move.Kind == MoveDoublePush) &&
-            !PlainMoveExtends(move, horizon, CheckExtLimit)) {
+        if (skipUnmade && IsPlainMove(move) && !PlainMoveExtends(move, horizon, CheckExtLimit)) {
             // A futile plain move that does not extend: it fails low without being made,
             // since the extension tests can answer from the board as it is.
 #ifndef NDEBUG
