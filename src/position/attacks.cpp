@@ -162,7 +162,6 @@ bool PlainMoveGivesCheck(int from, int to) {
     const int nearest = NearestOnRay(king, line.Ray, occupied);
     // The moved piece itself may now stand first on the line: it was tested above.
     if (nearest < 0 || nearest == BitIndex(to)) return false;
-    const PieceEntry& e = Pos.PieceList[Pos.Board[SquareOfBit(nearest)] + 16];
-    const int slider = line.Ray < 4 ? Rook : Bishop;
-    return e.Colour == us && (e.Kind == slider || e.Kind == Queen);
+    const int square = SquareOfBit(nearest);
+    return PieceAt(us, line.Ray < 4 ? Rook : Bishop, square) || PieceAt(us, Queen, square);
 }
