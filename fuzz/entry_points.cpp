@@ -49,17 +49,14 @@ constexpr int MaxGamesPerInput = 50;
 constexpr int MaxPliesPerGame = 200;  // as the book builder reads at most
 constexpr int MaxBookPlies = 16;
 
+constexpr uint64_t FuzzKeySeed = 1;
+
 // The engine's objects, made once per process as start-up makes them.
 void StartEngineOnce() {
     static bool started = false;
     if (started) return;
     started = true;
-    MakeKeyTable();
-    CreateEval();
-    CreateBook();
-    CreateSearch();
-    InitTables();
-    SetInitialPosition();
+    ResetEngineState(FuzzKeySeed);
 }
 
 // The input as a file of this process's own in the temporary folder, removed again when
@@ -97,30 +94,12 @@ void SearchBriefly() {
     const TMoveList legal = LegalMoves();
     if (legal.Count == 0) return;
     Think(SearchDepth);
-    FUZZ_CHECK(legal.Find(RootBest) != nullptr);
+    FUZZ_CHECK(legal.Find(Search->RootBest) != nullptr);
 }
 
-// Settings back to their defaults. Making the objects anew would be the plain way, but the
-// 16 MiB of evaluation caches make that slow for a fuzzer; so the defaults of everything
-// after the caches (accumulators and settings) are copied over, and the caches emptied.
-void RestoreDefaultSettings() {
-    static const TEval* const defaults = new TEval();
-    constexpr size_t settingsStart = offsetof(TEval, PawnCache) + sizeof(TEval::PawnCache);
-    std::memcpy(reinterpret_cast<char*>(Eval) + settingsStart,
-                reinterpret_cast<const char*>(defaults) + settingsStart,
-                sizeof(TEval) - settingsStart);
-    std::memset(Eval->EvalCache, 0, sizeof Eval->EvalCache);
-    std::memset(Eval->PawnCache, 0, sizeof Eval->PawnCache);
-    FreeSearch();
-    CreateSearch();
-    Personality = PersonalityWeights{};
-}
-
+// A new game, as "new" makes it, under the harness's short searches.
 void NewGame() {
     StartNewGame();
-    StopFlag = false;
-    QuitRequested = false;
-    SearchedMoveCount = 0;
     Search->Time.SetFixedDepth(SearchDepth);
 }
 
@@ -209,9 +188,8 @@ void FuzzKeyFile(const uint8_t* data, size_t size) {
 }
 
 void FuzzConfig(const uint8_t* data, size_t size) {
-    StartEngineOnce();
     // Each input starts from the defaults, as a fresh engine would.
-    RestoreDefaultSettings();
+    ResetEngineState(FuzzKeySeed);
     const std::string mainBook = Book->MAIN_BOOK_NAME, guideBook = Book->GUIDE_BOOK_NAME;
 
     const ScratchFile scratch(data, size);
@@ -219,7 +197,7 @@ void FuzzConfig(const uint8_t* data, size_t size) {
 
     // Whatever the file set, evaluation and search must stay defined.
     NewGame();
-    SetSideWeights(Personality);
+    SetSideWeights(Game.Personality);
     for (const char* move : {"e2e4", "d7d5", "e4d5", "d8d5", "b1c3"}) {
         FUZZ_CHECK(OpponentMove(move));
         Evaluate(false);
@@ -277,7 +255,8 @@ void FuzzPgn(const uint8_t* data, size_t size) {
 }
 
 void FuzzProtocol(const uint8_t* data, size_t size) {
-    StartEngineOnce();
+    // A fresh engine: no force, edit or stop state carries over from the last input.
+    ResetEngineState(FuzzKeySeed);
     NewGame();
     std::string_view input(reinterpret_cast<const char*>(data), size);
     // Lines as the reader cuts them: at each line feed, everything else kept; a last line
@@ -287,7 +266,7 @@ void FuzzProtocol(const uint8_t* data, size_t size) {
         const std::string_view line = input.substr(0, end);
         if (line.find("stest") != std::string_view::npos) continue;  // ten million generator calls
         DispatchLine(TameLimits(line));
-        if (QuitRequested) break;
+        if (Game.QuitRequested) break;
         // A deeper search would only make the run slow; the first iterations always finish,
         // so no time setting can cut them short.
         Search->Time.DepthLimit = std::min<int32_t>(Search->Time.DepthLimit, SearchDepth);
@@ -295,12 +274,11 @@ void FuzzProtocol(const uint8_t* data, size_t size) {
         FUZZ_CHECK(GamePly >= 0 && GamePly <= MaxGamePly);
         FUZZ_CHECK(!SideNotToMoveInCheck());  // no illegal move was played, by either side
     }
-    QuitRequested = false;
+    Game.QuitRequested = false;
 }
 
 void FuzzUci(const uint8_t* data, size_t size) {
-    StartEngineOnce();
-    RestoreDefaultSettings();
+    ResetEngineState(FuzzKeySeed);
     NewGame();
     UciDepthCap = SearchDepth;  // every "go" ends on its own, however it is worded
     std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -75,11 +75,11 @@ class BookTest : public ::testing::Test {
         CreateBook();
         Book->GUIDE_BOOK_NAME = Path("guide.twk");
         Book->MAIN_BOOK_NAME = Path("main.twk");
-        SearchedMoveCount = 0;
+        Game.SearchedMoveCount = 0;
     }
     void TearDown() override {
         FreeBook();
-        SearchedMoveCount = 0;
+        Game.SearchedMoveCount = 0;
     }
     std::string Path(const char* name) const { return dir_.Name(name); }
 
@@ -225,9 +225,9 @@ TEST_F(BookTest, PreferenceClassesAndFill) {
 TEST_F(BookTest, NoBookAfterSixSearchedMoves) {
     WriteBook(Path("main.twk"), {{InitialKey, "e2e4", 5}});
     LoadBooks();
-    SearchedMoveCount = 5;
+    Game.SearchedMoveCount = 5;
     EXPECT_EQ(BookChoice(), "e2e4");
-    SearchedMoveCount = 6;
+    Game.SearchedMoveCount = 6;
     EXPECT_EQ(BookChoice(), "");
     SetInitialPosition();  // a new game does not bring the book back
     EXPECT_EQ(BookChoice(), "");

@@ -13,6 +13,7 @@
 #include "eval/eval.h"
 #include "host/config.h"
 #include "host/engine.h"
+#include "host/game.h"
 #include "search/search.h"
 #include "temp_dir.h"
 
@@ -39,7 +40,7 @@ std::vector<SettingView> AllSettings() {
         v.push_back({name, [f] { return int64_t{Search->*f}; }});
     };
     auto p = [&](const char* name, int32_t PersonalityWeights::*f) {
-        v.push_back({name, [f] { return int64_t{Personality.*f}; }});
+        v.push_back({name, [f] { return int64_t{Game.Personality.*f}; }});
     };
     s("RESIGN_VALUE", &TSearch::RESIGN_VALUE);
     s("RESIGN_BOARD_VAL", &TSearch::RESIGN_BOARD_VAL);
@@ -127,9 +128,9 @@ class ConfigTest : public ::testing::Test {
         FreeBook();
         CreateSearch();
         CreateBook();
-        Personality = PersonalityWeights{};
+        Game.Personality = PersonalityWeights{};
     }
-    void TearDown() override { Personality = PersonalityWeights{}; }
+    void TearDown() override { Game.Personality = PersonalityWeights{}; }
 
     // Applies the line and checks that exactly the named settings changed, to `value`.
     void ExpectOnly(const std::string& line, const std::map<std::string, int64_t>& changed) {
@@ -254,7 +255,7 @@ TEST_F(ConfigTest, ReadsAWholeFile) {
     EXPECT_EQ(Eval->B_PAIR, 31);
     EXPECT_EQ(Book->GUIDE_BOOK_NAME, "g.twk");
     EXPECT_EQ(Book->MAIN_BOOK_NAME, "");
-    EXPECT_EQ(Personality.AGGRESSION, 250);
+    EXPECT_EQ(Game.Personality.AGGRESSION, 250);
 
     // An empty name leaves that book empty.
     Book->CurrentBook = MainBookIndex;

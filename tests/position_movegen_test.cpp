@@ -125,14 +125,21 @@ TEST(MoveGen, KindsAndOrderingScores) {
     }
 }
 
-TEST(MoveGen, QuietMovesCarryTheirHistoryScore) {
+TEST(MoveGen, QuietMovesCarryTheCallersScores) {
     ASSERT_TRUE(LoadFen("r3k2r/8/8/8/8/8/4P3/R3K2R w KQkq - 0 1"));
-    HistoryTable[SqE1][SqG1] = 77;
-    HistoryTable[20][52] = 55;  // e2e4
-    EXPECT_EQ(77, FindMove("e1g1").Score);
-    EXPECT_EQ(55, FindMove("e2e4").Score);
-    ClearHistory();
-    EXPECT_EQ(0, FindMove("e1g1").Score);
+    static QuietMoveScores scores{};
+    scores[SqE1][SqG1] = 77;
+    scores[20][52] = 55;  // e2e4
+    TMoveList list;
+    GenerateMoves(list, scores);
+    const auto scoreOf = [&](const char* text) {
+        for (const TMoveEntry& m : list)
+            if (MoveToText(m) == text) return m.Score;
+        return -1;
+    };
+    EXPECT_EQ(77, scoreOf("e1g1"));
+    EXPECT_EQ(55, scoreOf("e2e4"));
+    EXPECT_EQ(0, FindMove("e1g1").Score);  // no scores given: quiet moves score 0
 }
 
 TEST(MoveGen, RookTakenAtHomeLeavesItsFlagButStopsCastling) {

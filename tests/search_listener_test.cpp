@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "host/xboard_listener.h"
 #include "search_setup.h"
 
 namespace {
@@ -20,7 +21,7 @@ struct Recorder final : TSearchListener {
     void Add(const char* kind, const TThinkingLine& line) {
         calls.push_back(std::string(kind) + ' ' + std::to_string(line.Depth));
         lines.push_back(line);
-        pvs.emplace_back(line.Pv);  // the view lives only as long as the call
+        pvs.push_back(XboardLineText(line.Pv));  // the line lives only as long as the call
     }
 };
 
@@ -41,8 +42,8 @@ TEST(SearchListener, FixedDepthReportsLinesAndTheMove) {
         EXPECT_GT(recorder.lines[i].Nodes, 0);
     }
     EXPECT_EQ(0u, recorder.pvs.back().rfind("d1d8 ", 0)) << recorder.pvs.back();
-    EXPECT_EQ(LastPv, recorder.pvs.back());
-    EXPECT_EQ(LastScore, recorder.lines.back().Score);
+    EXPECT_EQ(XboardLineText(Search->LastLine), recorder.pvs.back());
+    EXPECT_EQ(Search->LastScore, recorder.lines.back().Score);
 }
 
 TEST(SearchListener, StopOnTimeSendsTheFinalLineThenResign) {
@@ -50,19 +51,20 @@ TEST(SearchListener, StopOnTimeSendsTheFinalLineThenResign) {
     Search->Time.SetFixedTime(0);  // stops at the first check after iteration 3
     Search->RESIGN_VALUE = Search->RESIGN_BOARD_VAL = FullWindow;  // every score resigns
     Search->RESIGN_DURATION = 1;
-    ResetResignCount();
+    Search->ResignCount = 0;
     Recorder recorder;
     Search->Listener = &recorder;
     Search->Think(MaxSearchDepth);
     Search->Listener = nullptr;
-    ResetResignCount();
+    Search->ResignCount = 0;
     ASSERT_GE(recorder.calls.size(), 4u);
     const size_t n = recorder.calls.size();
     EXPECT_EQ("final 4", recorder.calls[n - 3]);
     EXPECT_EQ("resign", recorder.calls[n - 2]);
-    EXPECT_EQ("best " + MoveToText(RootBest), recorder.calls[n - 1]);
-    EXPECT_EQ(LastPv, recorder.pvs.back());  // the final line repeats the last one reported
-    EXPECT_EQ(NodeCount, recorder.lines.back().Nodes);
+    EXPECT_EQ("best " + MoveToText(Search->RootBest), recorder.calls[n - 1]);
+    EXPECT_EQ(XboardLineText(Search->LastLine),
+              recorder.pvs.back());  // the final line repeats the last one reported
+    EXPECT_EQ(Search->Nodes, recorder.lines.back().Nodes);
 }
 
 }  // namespace

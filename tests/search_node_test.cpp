@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "host/xboard_listener.h"
 #include "search/movepick.h"
 #include "search_setup.h"
 
@@ -56,13 +57,13 @@ TEST(SearchNode, RepetitionOfTheGameOrLineIsADraw) {
     for (const char* m : {"g1f3", "g8f6", "f3g1", "f6g8"}) PlayGameMove(m);
     // Back at the initial position: entry 0 never counts.
     FullPvSearch(2);
-    EXPECT_GT(NodeCount, 1);
+    EXPECT_GT(Search->Nodes, 1);
     // The position after g1f3 met once before: a draw without search.
     PlayGameMove("g1f3");
-    NodeCount = 0;
+    Search->Nodes = 0;
     EXPECT_EQ(0, FullPvSearch(2));
-    EXPECT_EQ(1, NodeCount);
-    EXPECT_EQ("[rep] ", PvText(2));
+    EXPECT_EQ(1, Search->Nodes);
+    EXPECT_EQ("[rep] ", XboardLineText(Search->PvLineAt(2)));
 }
 
 TEST(SearchNode, TableProbeCutsAndNarrows) {
@@ -84,18 +85,18 @@ TEST(SearchNode, TableProbeCutsAndNarrows) {
         SetUpSearch(StartFen);
         const int32_t key = ComputeHashKey();
         StoreHash(HashIndex(key), key, NoSquare, NoSquare, 5, c.score, c.alpha0, c.beta);
-        NodeCount = 0;
+        Search->Nodes = 0;
         Search->IterationDepth = 3;
         EXPECT_EQ(c.expected, Search->PvSearch(3, c.probeAlpha, c.probeBeta, 0, false));
-        EXPECT_EQ(1, NodeCount);
-        EXPECT_EQ(c.text, PvText(3));
+        EXPECT_EQ(1, Search->Nodes);
+        EXPECT_EQ(c.text, XboardLineText(Search->PvLineAt(3)));
     }
     // A shallower entry neither cuts nor narrows.
     SetUpSearch(StartFen);
     const int32_t key = ComputeHashKey();
     StoreHash(HashIndex(key), key, NoSquare, NoSquare, 2, 120, 0, 200);
     Search->PvSearch(3, 50, 100, 0, false);
-    EXPECT_GT(NodeCount, 1);
+    EXPECT_GT(Search->Nodes, 1);
 }
 
 // Did the node try a null move? Its child stored the position with the side toggled.
@@ -144,12 +145,12 @@ TEST(SearchNode, FutilitySkipsQuietMovesFarBelowAlpha) {
         SetUpSearch(StartFen);  // no captures: every move is quiet
         Search->FUT_1_ON = on;
         const int32_t alpha = Evaluate(true) + Search->FUT_1;
-        NodeCount = 0;
+        Search->Nodes = 0;
         const int32_t score = Search->ScoutSearch(1, alpha, alpha + 1, 0, false);
         if (on) {
             EXPECT_EQ(alpha, score);  // every move scored alpha, none searched
         }
-        EXPECT_EQ(on ? 1 : 21, NodeCount) << on;
+        EXPECT_EQ(on ? 1 : 21, Search->Nodes) << on;
     }
 }
 
@@ -160,27 +161,38 @@ TEST(SearchNode, KillersTakeQuietMovesAndLowPawnCaptures) {
 
     SetUpSearch(fen);  // exd5, a pawn capture ordered below the killers: entered
     Search->ScoutSearch(1, StartScore, StartScore + 1, 0, false);
-    EXPECT_EQ(e4, KillerAt(1).From1);
-    EXPECT_EQ(d5, KillerAt(1).To1);
+    EXPECT_EQ(e4, Search->KillerAt(1).From1);
+    EXPECT_EQ(d5, Search->KillerAt(1).To1);
 
     SetUpSearch(fen);  // the same capture as killer 2 orders at 10000100: not entered
-    KillerAt(1) = TKiller{0, 0, uint8_t(e4), uint8_t(d5)};
+    Search->KillerAt(1) = TKiller{0, 0, uint8_t(e4), uint8_t(d5)};
     Search->ScoutSearch(1, StartScore, StartScore + 1, 0, false);
-    EXPECT_EQ(0, KillerAt(1).From1);
-    EXPECT_EQ(e4, KillerAt(1).From2);
+    EXPECT_EQ(0, Search->KillerAt(1).From1);
+    EXPECT_EQ(e4, Search->KillerAt(1).From2);
 
     SetUpSearch(fen);  // a quiet killer 1 is entered again: both killers hold it
-    KillerAt(1) = TKiller{uint8_t(e1), uint8_t(d1), 0, 0};
+    Search->KillerAt(1) = TKiller{uint8_t(e1), uint8_t(d1), 0, 0};
     Search->ScoutSearch(1, StartScore, StartScore + 1, 0, false);
-    EXPECT_EQ(d1, KillerAt(1).To1);
-    EXPECT_EQ(d1, KillerAt(1).To2);
-    EXPECT_EQ(1, HistoryTable[e1][d1]);  // depth 1: 1 x 1
+    EXPECT_EQ(d1, Search->KillerAt(1).To1);
+    EXPECT_EQ(d1, Search->KillerAt(1).To2);
+    EXPECT_EQ(1, Search->History[e1][d1]);  // depth 1: 1 x 1
 
     SetUpSearch(fen);  // a history score at its largest stays there
-    HistoryTable[e1][d1] = INT32_MAX;
+    Search->History[e1][d1] = INT32_MAX;
     Search->ScoutSearch(3, StartScore, StartScore + 1, 0, false);
-    EXPECT_EQ(INT32_MAX, HistoryTable[e1][d1]);
-    EXPECT_EQ(d1, KillerAt(3).To1);
+    EXPECT_EQ(INT32_MAX, Search->History[e1][d1]);
+    EXPECT_EQ(d1, Search->KillerAt(3).To1);
+}
+
+// Results of a search that is stopping on time are unreliable: none reaches the table.
+TEST(SearchNode, NothingIsStoredWhileStoppingOnTime) {
+    for (const bool expired : {true, false}) {
+        SetUpSearch(StartFen);
+        Search->TimeExpired = expired;
+        FullPvSearch(2);
+        const THashEntry& slot = HashTable[HashIndex(Pos.HashKey)];
+        EXPECT_EQ(!expired, HoldsKey(slot.Key, Pos.HashKey)) << expired;
+    }
 }
 
 TEST(SearchNode, FullStacksMakeLeaves) {
@@ -193,9 +205,9 @@ TEST(SearchNode, FullStacksMakeLeaves) {
     FullPvSearch(6);
     EXPECT_EQ(MaxGamePly - 3, GamePly);
     GamePly = MaxGamePly;
-    NodeCount = 0;
+    Search->Nodes = 0;
     FullPvSearch(3);
-    EXPECT_EQ(1, NodeCount);  // a leaf: only the quiescence node
+    EXPECT_EQ(1, Search->Nodes);  // a leaf: only the quiescence node
 }
 
 }  // namespace

@@ -13,9 +13,9 @@ TEST(SearchQuiesce, StandPat) {
 
     SetUpSearch("4k3/8/8/3q4/4P3/8/8/4K3 w - - 0 1");  // exd5 would win a queen
     const int32_t s = Evaluate(true);
-    NodeCount = 0;
+    Search->Nodes = 0;
     EXPECT_EQ(s, Search->Quiesce(s - 1, s));
-    EXPECT_EQ(1, NodeCount);
+    EXPECT_EQ(1, Search->Nodes);
 }
 
 TEST(SearchQuiesce, KingCaptureAfterTheStandPatTest) {
@@ -29,17 +29,17 @@ TEST(SearchQuiesce, KingCaptureAfterTheStandPatTest) {
 TEST(SearchQuiesce, DeltaPruningSkipsHopelessCapturesOnly) {
     SetUpSearch("4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1");
     const int32_t e = Evaluate(true);
-    NodeCount = 0;
+    Search->Nodes = 0;
     Search->Quiesce(e + 226, FullWindow);  // e + 100 < alpha - 125: skipped
-    EXPECT_EQ(1, NodeCount);
-    NodeCount = 0;
+    EXPECT_EQ(1, Search->Nodes);
+    Search->Nodes = 0;
     Search->Quiesce(e + 225, FullWindow);
-    EXPECT_EQ(2, NodeCount);
+    EXPECT_EQ(2, Search->Nodes);
 
     SetUpSearch("4k3/1P6/8/8/8/8/8/4K3 w - - 0 1");  // a promotion is never skipped
-    NodeCount = 0;
+    Search->Nodes = 0;
     Search->Quiesce(Evaluate(true) + 5000, FullWindow);
-    EXPECT_EQ(2, NodeCount);
+    EXPECT_EQ(2, Search->Nodes);
 }
 
 }  // namespace

@@ -17,12 +17,10 @@
 #include "search/ttable.h"
 
 inline void SetUpSearch(const char* fen) {
-    *Search = TSearch{};
+    FreeSearch();
+    CreateSearch();
     InitTables();
     ClearHashTable();
-    ClearSearchTables();
-    TimeExpired = false;
-    NodeCount = 0;
     Search->Time.SetFixedDepth(MaxSearchDepth);  // the depth decides; no listener: silent
     ASSERT_TRUE(SetPositionFromFen(fen)) << fen;
     KeyHistory[0] = ComputeHashKey();

@@ -10,8 +10,8 @@ namespace {
 TEST(SearchThink, FindsMateAndLeavesALegalMove) {
     SetUpSearch("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
     Think(3);
-    EXPECT_EQ("d1d8", MoveToText(RootBest));
-    EXPECT_GT(LastScore, -LostScore);
+    EXPECT_EQ("d1d8", MoveToText(Search->RootBest));
+    EXPECT_GT(Search->LastScore, -LostScore);
     EXPECT_EQ(3, Search->IterationDepth);
     EXPECT_EQ(0, GamePly);
 }
@@ -20,18 +20,18 @@ TEST(SearchThink, SingleLegalMoveStopsAfterThreeIterations) {
     SetUpSearch("7k/8/8/8/8/8/6q1/7K w - - 0 1");  // only Kxg2
     Think(10);
     EXPECT_EQ(3, Search->IterationDepth);
-    EXPECT_EQ("h1g2", MoveToText(RootBest));
+    EXPECT_EQ("h1g2", MoveToText(Search->RootBest));
 }
 
 TEST(SearchThink, NeverLeavesAStaleOrIllegalMove) {
     // A move of another position, and a depth below 1: still one iteration, a legal move.
     SetUpSearch("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-    RootBest = *FindLegalMove("e2e4");
+    Search->RootBest = *FindLegalMove("e2e4");
     SetUpSearch("4k3/8/8/8/8/8/4r3/4K3 w - - 0 1");  // in check; Kxe2 is the only way out
     Think(0);
     EXPECT_EQ(1, Search->IterationDepth);
-    EXPECT_TRUE(IsLegalHere(RootBest));
-    EXPECT_EQ("e1e2", MoveToText(RootBest));
+    EXPECT_TRUE(IsLegalHere(Search->RootBest));
+    EXPECT_EQ("e1e2", MoveToText(Search->RootBest));
 }
 
 TEST(SearchThink, FullStacksLeaveRoomForTheSearch) {
@@ -43,23 +43,20 @@ TEST(SearchThink, FullStacksLeaveRoomForTheSearch) {
     GamePly = MaxGamePly;
     Think(4);
     EXPECT_EQ(MaxGamePly - SearchRoom, GamePly);
-    EXPECT_TRUE(IsLegalHere(RootBest));
+    EXPECT_TRUE(IsLegalHere(Search->RootBest));
 }
 
 TEST(SearchThink, ResignRule) {
-    CreateSearch();
-    *Search = TSearch{};
-    ResetResignCount();
-    LastScore = -901;
+    Search->LastScore = -901;
     EXPECT_FALSE(Search->ResignRuleFires(-501));
     EXPECT_FALSE(Search->ResignRuleFires(-501));
     EXPECT_TRUE(Search->ResignRuleFires(-501));   // the third search in a row
     EXPECT_TRUE(Search->ResignRuleFires(-501));   // and every further one
     EXPECT_FALSE(Search->ResignRuleFires(-500));  // the board was not bad enough
-    EXPECT_EQ(0, ResignCount);
-    LastScore = -900;
+    EXPECT_EQ(0, Search->ResignCount);
+    Search->LastScore = -900;
     EXPECT_FALSE(Search->ResignRuleFires(-600));
-    EXPECT_EQ(0, ResignCount);
+    EXPECT_EQ(0, Search->ResignCount);
 }
 
 std::string RunBench(const char* depth) {

@@ -135,20 +135,20 @@ TEST(SearchTime, CheckTime) {
     Search->IterationDepth = 3;               // the first three iterations always finish
     EXPECT_FALSE(Search->CheckTime());
     Search->IterationDepth = 4;
-    TimeExpired = false;
+    Search->TimeExpired = false;
     EXPECT_TRUE(Search->CheckTime());
-    EXPECT_TRUE(TimeExpired);
+    EXPECT_TRUE(Search->TimeExpired);
 
     // A recorded time beyond ten times the limit restarts the clock.
     tc.ElapsedMs = 3001;
     EXPECT_FALSE(Search->CheckTime());
-    EXPECT_FALSE(TimeExpired);
+    EXPECT_FALSE(Search->TimeExpired);
     EXPECT_EQ(tc.ClockNow, tc.StartTime);
 
     // The limit is milliseconds: below it the search goes on.
     tc.TimeLimitMs = 60'000;
     EXPECT_FALSE(Search->CheckTime());
-    TimeExpired = false;
+    Search->TimeExpired = false;
 
     // A limit of zero or less stops at the first check after iteration 3, whatever time
     // was recorded: restarting the clock would never reach it.
@@ -161,8 +161,8 @@ TEST(SearchTime, CheckTime) {
             EXPECT_FALSE(Search->CheckTime()) << limit;
             Search->IterationDepth = 4;
             EXPECT_TRUE(Search->CheckTime()) << limit << ' ' << recorded;
-            EXPECT_TRUE(TimeExpired);
-            TimeExpired = false;
+            EXPECT_TRUE(Search->TimeExpired);
+            Search->TimeExpired = false;
         }
     }
 }

@@ -10,7 +10,6 @@ const int32_t Index = HashIndex(Key);
 
 TEST(SearchTable, StoreKindsAndReplacement) {
     ClearHashTable();
-    TimeExpired = false;
     StoreHash(Index, Key, 12, 28, 5, 120, 50, 100);
     const THashEntry& slot = HashTable[Index];
     EXPECT_EQ(BoundLower, slot.Bound);  // score >= beta
@@ -37,12 +36,6 @@ TEST(SearchTable, StoreKindsAndReplacement) {
     EXPECT_EQ(other, KeyOfSlot(slot.Key, Index));
     EXPECT_EQ(1, slot.Depth);
     EXPECT_EQ(-10005, slot.Score);
-
-    // While the search stops on time nothing is stored.
-    TimeExpired = true;
-    StoreHash(Index, Key, 1, 2, 9, 0, -1, 1);
-    TimeExpired = false;
-    EXPECT_EQ(other, KeyOfSlot(slot.Key, Index));
 }
 
 TEST(SearchTable, NegativeKeysStayInRange) {

@@ -9,7 +9,7 @@
 #include "common/parse.h"
 #include "eval/eval.h"
 #include "host/dispatch.h"
-#include "host/engine.h"
+#include "host/game.h"
 #include "search/search.h"
 
 namespace {
@@ -160,7 +160,7 @@ const Key Keys[] = {
 int32_t* NumberTarget(const Key& key) {
     if (key.EvalNumber) return Eval ? &(Eval->*key.EvalNumber) : nullptr;
     if (key.SearchNumber) return Search ? &(Search->*key.SearchNumber) : nullptr;
-    if (key.Weight) return &(Personality.*key.Weight);
+    if (key.Weight) return &(Game.Personality.*key.Weight);
     return nullptr;
 }
 

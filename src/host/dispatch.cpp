@@ -21,26 +21,16 @@ namespace {
 
 constexpr int SpeedTestRuns = 10'000'000;
 
-bool ForceMode = false;  // "force": moves are played and not answered, until "go" or "new"
-
-// xboard's edit mode: a board of FEN letters ('.' empty), rank 8 first, and the colour that
-// piece lines place.
-struct TEditBoard {
-    bool Active = false;
-    bool White = true;
-    char Squares[8][8] = {};  // [rank from 8][file from a]
-};
-TEditBoard Edit;
-
 bool Contains(std::string_view line, std::string_view keyword) {
     return line.find(keyword) != std::string_view::npos;
 }
 
 void EnterEditMode() {
-    Edit.Active = true;
-    Edit.White = true;
+    TEditBoard& edit = Game.Edit;
+    edit.Active = true;
+    edit.White = true;
     // The current position, from its FEN placement: xboard may edit it without "#".
-    for (auto& rank : Edit.Squares)
+    for (auto& rank : edit.Squares)
         for (char& c : rank) c = '.';
     const std::string fen = PositionToFen();
     int rank = 0, file = 0;
@@ -49,9 +39,9 @@ void EnterEditMode() {
         if (c == '/') {
             ++rank, file = 0;
         } else if (c >= '1' && c <= '8') {
-            for (int n = c - '0'; n > 0 && file < 8; --n) Edit.Squares[rank][file++] = '.';
+            for (int n = c - '0'; n > 0 && file < 8; --n) edit.Squares[rank][file++] = '.';
         } else if (rank < 8 && file < 8) {
-            Edit.Squares[rank][file++] = c;
+            edit.Squares[rank][file++] = c;
         }
     }
 }
@@ -59,10 +49,11 @@ void EnterEditMode() {
 // The edited board as FEN: castling where king and rook stand on their home squares, no
 // en-passant square, the side to move as before "edit".
 std::string EditedFen() {
+    const TEditBoard& edit = Game.Edit;
     std::string fen;
     for (int rank = 0; rank < 8; ++rank) {
         int empty = 0;
-        for (char c : Edit.Squares[rank]) {
+        for (char c : edit.Squares[rank]) {
             if (c == '.') {
                 ++empty;
                 continue;
@@ -75,7 +66,7 @@ std::string EditedFen() {
         if (rank < 7) fen += '/';
     }
     fen += Pos.SideToMove == White ? " w " : " b ";
-    const auto at = [](int rank, char file) { return Edit.Squares[8 - rank][file - 'a']; };
+    const auto at = [&](int rank, char file) { return edit.Squares[8 - rank][file - 'a']; };
     std::string castling;
     if (at(1, 'e') == 'K' && at(1, 'h') == 'R') castling += 'K';
     if (at(1, 'e') == 'K' && at(1, 'a') == 'R') castling += 'Q';
@@ -87,7 +78,7 @@ std::string EditedFen() {
 }
 
 void LeaveEditMode() {
-    Edit.Active = false;
+    Game.Edit.Active = false;
     std::string error;
     if (!SetPositionFromFen(EditedFen(), &error)) {
         SendResultLine("Error (illegal position): " + error);  // as xboard spells it
@@ -98,23 +89,24 @@ void LeaveEditMode() {
 
 // One line in edit mode: never a command or a move.
 void EditLine(std::string_view line) {
+    TEditBoard& edit = Game.Edit;
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
     if (line == ".") {
         LeaveEditMode();
     } else if (line == "#") {
-        for (auto& rank : Edit.Squares)
+        for (auto& rank : edit.Squares)
             for (char& c : rank) c = '.';
     } else if (line == "c") {
-        Edit.White = !Edit.White;
+        edit.White = !edit.White;
     } else if (line.size() == 3 && line[1] >= 'a' && line[1] <= 'h' && line[2] >= '1' &&
                line[2] <= '8') {
         const char piece = line[0];
-        char& square = Edit.Squares['8' - line[2]][line[1] - 'a'];
+        char& square = edit.Squares['8' - line[2]][line[1] - 'a'];
         if (piece == 'x' || piece == 'X') {
             square = '.';
         } else if (std::string_view("PNBRQKpnbrqk").find(piece) != std::string_view::npos) {
             const char upper = char(piece & ~0x20);
-            square = Edit.White ? upper : char(upper | 0x20);
+            square = edit.White ? upper : char(upper | 0x20);
         }
     }
 }
@@ -122,20 +114,17 @@ void EditLine(std::string_view line) {
 }  // namespace
 
 void DispatchLine(std::string_view line) {
-    if (Edit.Active) {
+    if (Game.Edit.Active) {
         EditLine(line);
         return;
     }
     // Every test is made, in this order; several may fire on one line.
-    if (Contains(line, "go") && (ForceMode || GamePly != 2)) {
-        ForceMode = false;
-        StopFlag = false;
+    if (Contains(line, "go") && (Game.ForceMode || GamePly != 2)) {
+        Game.ForceMode = false;
+        Game.Waiting = false;
         EngineMove();
     }
-    if (Contains(line, "new")) {
-        ForceMode = false;
-        StartNewGame();
-    }
+    if (Contains(line, "new")) StartNewGame();
     if (Contains(line, "level ")) ParseLevel(line);
     if (Contains(line, "list")) ListMoves();
     if (Contains(line, "sd ")) {
@@ -147,17 +136,17 @@ void DispatchLine(std::string_view line) {
             Search->Time.SetFixedTime(*seconds);
     }
     if (Contains(line, "stest")) SpeedTest();
-    if (Contains(line, "stop")) StopFlag = true;
+    if (Contains(line, "stop")) Game.Waiting = true;
     if (Contains(line, "undo")) UndoLastMove();
-    if (Contains(line, "quit")) QuitRequested = true;
-    if (Contains(line, "force")) ForceMode = true;
+    if (Contains(line, "quit")) Game.QuitRequested = true;
+    if (Contains(line, "force")) Game.ForceMode = true;
     if (Contains(line, "edit")) {
         EnterEditMode();
         return;  // not a move
     }
 
     // Every line of four characters or more, commands included, is tried as a move.
-    if (line.size() >= 4 && OpponentMove(line) && !StopFlag && !ForceMode) EngineMove();
+    if (line.size() >= 4 && OpponentMove(line) && !Game.Waiting && !Game.ForceMode) EngineMove();
 }
 
 std::string FirstNumber(std::string_view text) {

@@ -13,6 +13,7 @@
 #include "host/channel.h"
 #include "host/config.h"
 #include "host/dispatch.h"
+#include "host/game.h"
 #include "host/platform.h"
 #include "host/reader.h"
 #include "host/setup.h"
@@ -24,11 +25,6 @@
 #include "search/search.h"
 #include "search/ttable.h"
 
-bool StopFlag = false;
-bool QuitRequested = false;
-int32_t SearchedMoveCount = 0;
-PersonalityWeights Personality;
-
 int RunEngine(bool uci) {
     PrepareStandardStreams();
     IgnoreInterruptSignal();
@@ -36,18 +32,17 @@ int RunEngine(bool uci) {
 
     // Start-up. Lines the reader takes in meanwhile wait in the hand-off until the loop.
     SeedRandomFromClock();
-    Personality = PersonalityWeights{};
+    Game = TGame{};
+    CreateSearch();  // before the reader: UCI's reader sets its stop request
     StartReader(uci ? ReceiveUciLine : nullptr);
     if (!uci) SendLine("feature done=0", true);
     LoadKeyTable("rand.dat");  // an unwritable directory leaves the table in memory only
     CreateEval();
     CreateBook();
-    CreateSearch();
     ReadConfigFile("tarnwick.ini");
     LoadBooks();
     Search->Listener = XboardListener();
     StartNewGame();
-    StopFlag = false;
     if (uci) {
         RunUci(std::nullopt);
     } else {
@@ -74,7 +69,7 @@ void XboardLoop() {
             return;
         }
         DispatchLine(line);
-        if (QuitRequested) break;
+        if (Game.QuitRequested) break;
         LineHandled();
     }
 }
@@ -85,28 +80,15 @@ void ResetEngineState(uint64_t keySeed) {
     FreeBook();
     FreeSearch();
     CreateBook();
-    CreateSearch();
-    Personality = PersonalityWeights{};
+    CreateSearch();  // its results, tables and time control; no listener: a silent search
+    Game = TGame{};
     std::fill(std::begin(SideWeights), std::end(SideWeights), 100);
     ActiveTrace = nullptr;
-
-    // The search's results as the program starts with them (CreateSearch made the time
-    // control anew; no listener: a test that wants the lines sets its own).
-    TimeExpired = false;
-    SearchStopRequested = false;
-    NodeCount = 0;
-    ResetResignCount();
     ClearHashTable();
-    ClearSearchTables();  // also the best move, the last pv and score
 
     SeedRandom(keySeed);
     MakeKeyTable();
     std::fill(std::begin(PositionHistory), std::end(PositionHistory), PositionBlock{});
     std::fill(std::begin(KeyHistory), std::end(KeyHistory), 0);
-    InitTables();  // the history table too
-    SetInitialPosition();
-
-    StopFlag = false;
-    QuitRequested = false;
-    SearchedMoveCount = 0;
+    StartNewGame();
 }

@@ -3,19 +3,12 @@
 
 #include <cstdint>
 
-#include "eval/eval.h"
-
-extern bool StopFlag;                   // "stop" sets, "go" clears
-extern bool QuitRequested;              // "quit": the main loop ends after this dispatch
-extern int32_t SearchedMoveCount;       // engine moves that came from a search
-extern PersonalityWeights Personality;  // set by tarnwick.ini
-
 // The engine on stdin/stdout; returns the exit status. xboard mode unless `uci` (then no
 // feature lines are sent) or the first line received is "uci".
 int RunEngine(bool uci = false);
 void XboardLoop();  // the main loop of xboard mode, until "quit" or end of input
 
-// Every object, setting, table and counter back to the state start-up leaves before
-// tarnwick.ini is read, with the key table made from `keySeed`. The tests start each case
-// from it, so that none depends on what ran before it in the same process.
+// A fresh engine: every object, setting, table and counter back to the state start-up
+// leaves before tarnwick.ini is read, with the key table made from `keySeed`. The tests,
+// bench and the fuzz targets start from it, so that nothing depends on what ran before.
 void ResetEngineState(uint64_t keySeed);

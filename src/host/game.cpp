@@ -15,6 +15,8 @@
 #include "position/notation.h"
 #include "search/search.h"
 
+TGame Game;
+
 namespace {
 
 // The stacks hold MaxGamePly plies of game and search together. Before a game move, a game
@@ -45,32 +47,35 @@ void AnnounceNoMove() {
 }  // namespace
 
 std::optional<TMoveEntry> GameBookMove() {
-    if (SearchedMoveCount > BookMovesUntil) return std::nullopt;
+    if (Game.SearchedMoveCount > BookMovesUntil) return std::nullopt;
     return ChooseBookMove();
 }
 
 void EngineMove() {
     KeepRoomForSearch();
-    // Mated or stalemated: any move would be illegal, and RootBest may be a stale one.
+    // Mated or stalemated: any move would be illegal.
     const TMoveList legal = LegalMoves();
     if (legal.Count == 0) {
         AnnounceNoMove();
         return;
     }
-    SetSideWeights(Personality);
+    SetSideWeights(Game.Personality);
     Search->Time.Allocate();
+    TMoveEntry move{};
     if (const auto bookMove = GameBookMove()) {
-        RootBest = *bookMove;  // the next search tries it first, as its own best move
+        move = *bookMove;
     } else {
-        if (SearchedMoveCount < INT32_MAX) ++SearchedMoveCount;
+        if (Game.SearchedMoveCount < INT32_MAX) ++Game.SearchedMoveCount;
         Think(Search->Time.DepthLimit);
+        move = Game.SearchedMove;  // handed over by the listener
     }
     // The book and the search each hand over a legal move; one guard all the same, as an
     // illegal move would forfeit the game.
-    const TMoveEntry* chosen = legal.Find(RootBest);
-    RootBest = chosen ? *chosen : legal[0];
-    MakeMove(RootBest);
-    SendMove(RootBest);
+    const TMoveEntry* chosen = legal.Find(move);
+    move = chosen ? *chosen : legal[0];
+    Search->RememberPlayedMove(move);  // the next search tries it first, as its own best move
+    MakeMove(move);
+    SendMove(move);
     AfterGameMove();
 }
 

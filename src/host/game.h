@@ -1,10 +1,34 @@
-// game.h: the game cycle: the opponent's move, the engine's move and the draw announcements.
+// game.h: the game a protocol plays: its state between commands, the opponent's move, the
+// engine's move and the draw announcements.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
+#include "eval/eval.h"
 #include "position/movegen.h"
+
+// xboard's edit mode: a board of FEN letters ('.' empty), rank 8 first, and the colour that
+// piece lines place.
+struct TEditBoard {
+    bool Active = false;
+    bool White = true;
+    char Squares[8][8] = {};  // [rank from 8][file from a]
+};
+
+// What the host keeps between commands. The position itself belongs to position/, the
+// search's results to the search object.
+struct TGame {
+    bool ForceMode = false;      // "force": moves are played and not answered, until "go" or "new"
+    bool Waiting = false;        // "stop": the opponent's moves are not answered until "go"
+    bool QuitRequested = false;  // "quit": the main loop ends after this dispatch
+    int32_t SearchedMoveCount = 0;  // engine moves that came from a search, in this process
+    TEditBoard Edit;
+    PersonalityWeights Personality;  // set by tarnwick.ini
+    TMoveEntry SearchedMove{};       // the last search's move, as its listener handed it over
+};
+extern TGame Game;
 
 // Plays one move for the side to move and sends it. With no legal move it sends the result
 // line ("1-0 {White mates}", "0-1 {Black mates}", "1/2-1/2 {Stalemate}") and no move.

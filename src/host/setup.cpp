@@ -2,18 +2,20 @@
 #include "host/setup.h"
 
 #include "eval/eval.h"
+#include "host/game.h"
 #include "position/board.h"
-#include "position/movegen.h"
 #include "search/search.h"
 
 void InitTables() {
     ResetPieceList();
-    ClearHistory();
     BuildBlackTables();
 }
 
 void StartNewGame() {
     InitTables();
     SetInitialPosition();
-    ResetResignCount();
+    CreateSearch();
+    Search->NewGame();
+    Game.ForceMode = false;
+    Game.Edit.Active = false;
 }

@@ -1,9 +1,9 @@
 // setup.h: the wiring of start-up and of a new game, shared by the protocols.
 #pragma once
 
-// The piece list, the history table and the evaluation's Black square tables; callers then
-// set a position.
+// The piece list and the evaluation's Black square tables; callers then set a position.
 void InitTables();
 
-// Start-up and "new": InitTables, the initial position and a fresh resign count.
+// A new game, for every protocol and at start-up: InitTables, the initial position, the
+// search's new-game state (history, resign count), and no xboard force or edit mode.
 void StartNewGame();

@@ -4,7 +4,6 @@
 #include "host/uci.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -19,6 +18,7 @@
 #include "host/channel.h"
 #include "host/config.h"
 #include "host/engine.h"
+#include "host/game.h"
 #include "host/reader.h"
 #include "host/setup.h"
 #include "position/board.h"
@@ -80,49 +80,13 @@ std::string FirstWord(std::string_view line) {
 }
 
 // UCI always names the promotion piece.
-std::string UciMoveText(const TMoveEntry& move) {
+std::string UciMoveText(const TMove& move) {
     std::string text = MoveToText(move);
     if (move.Kind == MovePromotion || move.Kind == MoveCapturePromotion) {
         static constexpr char Letters[] = "??nbrq?";
         text += move.Promotion >= Knight && move.Promotion <= Queen ? Letters[move.Promotion] : 'q';
     }
     return text;
-}
-
-// Pawns of the root position, by square: the pv carries only squares, and a pawn that
-// reaches the last rank needs its letter (the table keeps no promotion piece: a queen).
-std::array<bool, 128> RootPawns{};
-
-void NoteRootPawns() {
-    for (int sq = 0; sq < 128; ++sq) RootPawns[sq] = !(sq & 0x88) && PieceKindAt(sq) == Pawn;
-}
-
-int SquareOf(std::string_view name) {
-    if (name.size() != 2 || name[0] < 'a' || name[0] > 'h' || name[1] < '1' || name[1] > '8')
-        return -1;
-    return (name[1] - '1') * 16 + (name[0] - 'a');
-}
-
-std::string UciPv(std::string_view pv) {
-    std::array<bool, 128> pawns = RootPawns;
-    std::string out;
-    std::istringstream in{std::string(pv)};
-    for (std::string word; in >> word;) {
-        if (word.size() != 4) break;  // "[rep]", "[hash]": the line ends there
-        const int from = SquareOf(std::string_view(word).substr(0, 2));
-        const int to = SquareOf(std::string_view(word).substr(2, 2));
-        if (from < 0 || to < 0) break;
-        const bool pawn = pawns[from];
-        pawns[from] = false;
-        pawns[to] = pawn;
-        if (pawn && (to < 8 || to >= 0x70)) {
-            word += 'q';
-            pawns[to] = false;
-        }
-        if (!out.empty()) out += ' ';
-        out += word;
-    }
-    return out;
 }
 
 // Mate scores count the depth left at the mated node, 10000 + depth: with the iteration's
@@ -143,8 +107,8 @@ class TUciListener final : public TSearchListener {
         const int64_t ms = std::max<int64_t>(line.ElapsedMillis, 0);
         std::string text = "info depth " + std::to_string(line.Depth) + " score " +
                            UciScore(line.Score, line.Depth) + Counts(line.Nodes, ms);
-        const std::string pv = UciPv(line.Pv);
-        if (!pv.empty()) text += " pv " + pv;
+        for (int i = 0; i < line.Pv.Length; ++i)
+            text += (i == 0 ? " pv " : " ") + UciMoveText(line.Pv.Moves[i]);
         Send(text);
     }
     // The iteration cut short: only the totals are new.
@@ -152,7 +116,10 @@ class TUciListener final : public TSearchListener {
         Send("info" + Counts(line.Nodes, std::max<int64_t>(line.ElapsedMillis, 0)));
     }
     void Resign() override {}  // GUIs adjudicate
-    void BestMove(const TMoveEntry&) override {}
+    // "bestmove" goes out once the GUI may have it (after "stop" for "go infinite").
+    void BestMove(const TMoveEntry& move) override { Move = move; }
+
+    TMoveEntry Move{};  // the last search's move
 
    private:
     static std::string Counts(int64_t nodes, int64_t ms) {
@@ -289,7 +256,7 @@ void SetPosition(const std::vector<std::string>& words) {
 void WaitForStop() {
     if (!Inbox.Threaded) return;
     std::unique_lock<std::mutex> lock(Inbox.Mutex);
-    Inbox.Changed.wait(lock, [] { return SearchStopRequested.load() || Inbox.Ended; });
+    Inbox.Changed.wait(lock, [] { return Search->StopRequested.load() || Inbox.Ended; });
 }
 
 // The search is over before its move goes out: an "isready" that follows "bestmove" is then
@@ -354,12 +321,12 @@ void Go(const std::vector<std::string>& words) {
         return;
     }
 
-    SetSideWeights(Personality);
+    SetSideWeights(Game.Personality);
     std::optional<TMoveEntry> chosen;
     const bool playing = !infinite && depth == 0 && nodes == 0;
     if (OwnBook && playing) chosen = ChooseBookMove();
     if (chosen && legal.Find(*chosen)) {
-        RootBest = *chosen;  // the next search tries it first
+        Listener.Move = *chosen;
         if (infinite) WaitForStop();
     } else {
         const int32_t maxDepth = std::min(depth > 0 ? depth : MaxSearchDepth, UciDepthCap);
@@ -367,12 +334,12 @@ void Go(const std::vector<std::string>& words) {
         Search->HardLimitMillis = budget.HardMillis;
         Search->SoftLimitMillis = budget.SoftMillis;
         Search->NodeLimit = std::max<int64_t>(nodes, 0);
-        NoteRootPawns();
         ::Think(maxDepth);
         Search->HardLimitMillis = Search->SoftLimitMillis = Search->NodeLimit = 0;
         if (infinite) WaitForStop();
     }
-    const TMoveEntry* move = legal.Find(RootBest);
+    const TMoveEntry* move = legal.Find(Listener.Move);
+    Search->RememberPlayedMove(move ? *move : legal[0]);  // the next search tries it first
     SendBestMove(UciMoveText(move ? *move : legal[0]));
 }
 
@@ -408,7 +375,7 @@ bool HandleUciLine(std::string_view line) {
     } else if (command == "ucinewgame") {
         StartNewGame();
         ClearCaches();
-        ClearSearchTables();
+        Search->ClearTables();
         RecordPosition();
     } else if (command == "position") {
         SetPosition(words);
@@ -433,7 +400,7 @@ void ReceiveUciLine(std::string* line) {
     if (!line) {
         Inbox.Ended = true;
         Inbox.Lines.push_back("quit");
-        SearchStopRequested = true;
+        Search->StopRequested = true;
     } else {
         const std::string word = FirstWord(*line);
         if (Inbox.Searching) {
@@ -441,7 +408,7 @@ void ReceiveUciLine(std::string* line) {
                 Send("readyok");
                 return;
             }
-            if (word == "stop" || word == "quit") SearchStopRequested = true;
+            if (word == "stop" || word == "quit") Search->StopRequested = true;
         }
         Inbox.Lines.push_back(std::move(*line));
     }
@@ -466,7 +433,7 @@ void RunUci(const std::optional<std::string>& firstLine) {
                     const std::string w = FirstWord(later);
                     stop = stop || w == "stop" || w == "quit";
                 }
-                SearchStopRequested = stop;
+                Search->StopRequested = stop;
                 Inbox.Searching = true;
             }
         }

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "host/channel.h"
+#include "host/game.h"
+#include "position/notation.h"
 
 namespace {
 
@@ -11,16 +13,16 @@ class TXboardListener final : public TSearchListener {
     void Thinking(const TThinkingLine& line) override { Send(line); }
     void FinalLine(const TThinkingLine& line) override { Send(line); }
     void Resign() override { SendLine("resign", true); }
-    void BestMove(const TMoveEntry&) override {}
+    // The game cycle sends the move, after its checks and announcements.
+    void BestMove(const TMoveEntry& move) override { Game.SearchedMove = move; }
 
    private:
     // xboard reads the time in centiseconds; the engine counts whole seconds.
     static void Send(const TThinkingLine& line) {
-        std::string text = std::to_string(line.Depth) + ' ' + std::to_string(line.Score) + ' ' +
-                           std::to_string(int64_t{line.ElapsedSeconds} * 100) + ' ' +
-                           std::to_string(line.Nodes) + ' ';
-        text += line.Pv;
-        SendLine(text, true);
+        SendLine(std::to_string(line.Depth) + ' ' + std::to_string(line.Score) + ' ' +
+                     std::to_string(int64_t{line.ElapsedSeconds} * 100) + ' ' +
+                     std::to_string(line.Nodes) + ' ' + XboardLineText(line.Pv),
+                 true);
     }
 };
 
@@ -29,3 +31,14 @@ TXboardListener Listener;
 }  // namespace
 
 TSearchListener* XboardListener() { return &Listener; }
+
+std::string XboardLineText(const TPvLine& line) {
+    static constexpr const char* Markers[] = {"", "[rep] ", "[hash] ", "[hash]"};
+    std::string text;
+    for (int i = 0; i < line.Length; ++i) {
+        text += MoveToText(line.Moves[i]);
+        text += ' ';
+    }
+    if (line.Marker < std::size(Markers)) text += Markers[line.Marker];
+    return text;
+}

@@ -1,8 +1,14 @@
 // xboard_listener.h: the search's reports as xboard lines.
 #pragma once
 
+#include <string>
+
 #include "search/listener.h"
 
 // Thinking and final lines as "depth score centiseconds nodes pv", and "resign". The move
-// itself is sent by the game cycle, after its checks and announcements.
+// goes to the game cycle (Game.SearchedMove), which sends it after its checks.
 TSearchListener* XboardListener();
+
+// A line as xboard shows it: each move's squares and a blank, then how the line ended
+// ("[rep] ", "[hash] ", "[hash]" or nothing).
+std::string XboardLineText(const TPvLine& line);

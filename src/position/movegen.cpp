@@ -7,9 +7,9 @@
 #include "position/bitboard.h"
 #include "position/board.h"
 
-int32_t HistoryTable[128][128];
-
 namespace {
+
+constexpr QuietMoveScores NoQuietScores{};
 
 // What differs between the colours, as data. The asymmetries are deliberate: they fix the
 // order in which moves are listed, and the search's node counts depend on that order.
@@ -48,7 +48,8 @@ struct Side {
 // instead of reading them back after every byte of a move.
 class Lister {
    public:
-    explicit Lister(TMoveList& list) : list_(list) {}
+    Lister(TMoveList& list, const QuietMoveScores& quietScores)
+        : list_(list), quietScores_(quietScores) {}
     ~Lister() {
         list_.Count = count_;
         list_.KingCaptured = kingCaptured_;
@@ -56,7 +57,7 @@ class Lister {
     Lister(const Lister&) = delete;
     Lister& operator=(const Lister&) = delete;
 
-    void Quiet(int from, int to, uint8_t kind) { Add(from, to, 0, kind, HistoryTable[from][to]); }
+    void Quiet(int from, int to, uint8_t kind) { Add(from, to, 0, kind, quietScores_[from][to]); }
 
     void Capture(int from, int to) {
         const int victim = PieceKindAt(to);
@@ -89,6 +90,7 @@ class Lister {
     }
 
     TMoveList& list_;
+    const QuietMoveScores& quietScores_;
     int count_ = 0;
     bool kingCaptured_ = false;
 };
@@ -259,9 +261,9 @@ void AddPieceCaptures(Lister& add, int square, int kind) {
 // Castling, then en passant (the capturing pawn from the lower file first), then each piece
 // in numbering order.
 template <int Us>
-void GenerateAll(TMoveList& list) {
+void GenerateAll(TMoveList& list, const QuietMoveScores& quietScores) {
     using S = Side<Us>;
-    Lister add(list);
+    Lister add(list, quietScores);
     constexpr int kingNumber = Us == White ? 1 : -1;
     if (PieceSquare(kingNumber) == S::Rank + 4 && Pos.Board[S::KingMovedCell] == 0)
         AddCastling<Us>(add);
@@ -284,7 +286,7 @@ void GenerateAll(TMoveList& list) {
 template <int Us>
 void GenerateTactical(TMoveList& list) {
     using S = Side<Us>;
-    Lister add(list);
+    Lister add(list, NoQuietScores);  // lists no quiet move
     // Only the pawns that can take (those an enemy pawn on the target would attack) or
     // promote are looked at; most often none.
     constexpr Bitboard promotionRank = Us == White ? Bitboard{0xFF} << 48 : Bitboard{0xFF} << 8;
@@ -301,11 +303,13 @@ void GenerateTactical(TMoveList& list) {
 
 }  // namespace
 
-void GenerateMoves(TMoveList& list) {
+void GenerateMoves(TMoveList& list) { GenerateMoves(list, NoQuietScores); }
+
+void GenerateMoves(TMoveList& list, const QuietMoveScores& quietScores) {
     if (Pos.SideToMove == White)
-        GenerateAll<White>(list);
+        GenerateAll<White>(list, quietScores);
     else
-        GenerateAll<Black>(list);
+        GenerateAll<Black>(list, quietScores);
 }
 
 void GenerateCaptures(TMoveList& list) {
@@ -314,5 +318,3 @@ void GenerateCaptures(TMoveList& list) {
     else
         GenerateTactical<Black>(list);
 }
-
-void ClearHistory() { std::memset(HistoryTable, 0, sizeof HistoryTable); }

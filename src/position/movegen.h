@@ -72,12 +72,14 @@ constexpr int32_t PromotionScore = 12 * OrderingStep;
 constexpr int32_t CaptureBase = 100 * OrderingStep;  // + victim value - attacker kind
 constexpr int32_t HashMoveScore = 2 * CaptureBase;
 
-extern int32_t HistoryTable[128][128];  // quiet-move ordering, trained by the search
+// Ordering scores of quiet moves by (from, to) square, kept by the caller (the search trains
+// its own); the generators only read them. Without one, quiet moves score 0.
+using QuietMoveScores = int32_t[128][128];
 
 constexpr int32_t PieceValue[7] = {0, 100, 320, 330, 500, 925, 20000};
 
 // A generator overwrites `list`. It never writes past the last slot: moves beyond it are
 // dropped, which no position with 16 pieces a side comes near.
-void GenerateMoves(TMoveList& list);     // all pseudo-legal moves
+void GenerateMoves(TMoveList& list);  // all pseudo-legal moves
+void GenerateMoves(TMoveList& list, const QuietMoveScores& quietScores);
 void GenerateCaptures(TMoveList& list);  // captures and queen promotions
-void ClearHistory();

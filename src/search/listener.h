@@ -3,9 +3,9 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "position/movegen.h"
+#include "search/pv.h"
 
 // One thinking line: the state of the search when a new best root move raised the score
 // inside the window, or, for the final line, when a search stopped on time.
@@ -15,7 +15,7 @@ struct TThinkingLine {
     int32_t ElapsedSeconds;  // whole seconds, as the time control counts them
     int64_t ElapsedMillis;   // the same span in milliseconds
     int64_t Nodes;           // root, full-width and quiescence nodes of this search
-    std::string_view Pv;     // each move and a blank, then perhaps a marker ("[rep] ", "[hash]")
+    const TPvLine& Pv;       // the moves from the root, and how the line ends
 };
 
 // Called on the searching thread, between nodes; the calls must not touch the position.

@@ -11,10 +11,9 @@
 #include "position/makemove.h"
 #include "position/movegen.h"
 #include "search/movepick.h"
+#include "search/prefetch.h"
 #include "search/search.h"
 #include "search/ttable.h"
-
-int64_t NodeCount = 0;
 
 namespace {
 
@@ -24,18 +23,11 @@ constexpr int PawnExtension = 2;
 constexpr int CheckExtension = 1;
 constexpr int PickedMoves = 2;  // moves picked one at a time before the rest are sorted
 
-// Rows for every depth a search can reach; bounded all the same.
-TPvLine PvLines[MaxTableDepth - MinTableDepth + 1];
-TKiller KillerTable[MaxTableDepth - MinTableDepth + 1];
-
-int Row(int32_t depth) { return std::clamp(depth, MinTableDepth, MaxTableDepth) - MinTableDepth; }
-
 bool IsTactical(const TMove& move) { return move.Kind == MoveCapture || IsPromotion(move); }
 
 // Node ordering: hash move first, then piece captures, killers, pawn captures, promotions
 // and quiet moves by history.
-void ScoreHashMoveAndKillers(TMoveList& list, int32_t depth, int32_t key, int32_t index) {
-    const TKiller& killer = KillerAt(depth);
+void ScoreHashMoveAndKillers(TMoveList& list, const TKiller& killer, int32_t key, int32_t index) {
     const THashEntry& slot = HashTable[index];
     const bool hashHit = HoldsKey(slot.Key, key);
     for (TMoveEntry& m : list) {
@@ -65,9 +57,11 @@ bool PlainMoveExtends(const TMove& move, int32_t horizon, int32_t checkExtLimit)
     return horizon > -checkExtLimit && PlainMoveGivesCheck(move.From, move.To);
 }
 
+}  // namespace
+
 // A cut-off trains history for every move, and the killers for quiet moves and for pawn
 // captures that neither order above the killers nor are killer 1 already.
-void RecordCutoff(const TMoveEntry& move, int32_t depth) {
+void TSearch::RecordCutoff(const TMoveEntry& move, int32_t depth) {
     if (depth > 0) AddHistory(move.From, move.To, depth * depth);
     TKiller& killer = KillerAt(depth);
     const bool isKiller1 = move.From == killer.From1 && move.To == killer.To1;
@@ -76,19 +70,6 @@ void RecordCutoff(const TMoveEntry& move, int32_t depth) {
     killer.To2 = killer.To1;
     killer.From1 = move.From;
     killer.To1 = move.To;
-}
-
-}  // namespace
-
-TPvLine& PvLineAt(int32_t depth) { return PvLines[Row(depth)]; }
-TKiller& KillerAt(int32_t depth) { return KillerTable[Row(depth)]; }
-
-void ClearSearchTables() {
-    std::memset(PvLines, 0, sizeof PvLines);
-    std::memset(KillerTable, 0, sizeof KillerTable);
-    LastPv.clear();
-    LastScore = 0;
-    RootBest = TMoveEntry{};
 }
 
 bool IsRepetition(int32_t key) {
@@ -111,14 +92,14 @@ bool TSearch::ProbeTable(bool pv, int32_t depth, int32_t key, int32_t& alpha, in
     if (slot.Depth < depth) return false;
     const int32_t stored = slot.Score;
     if (slot.Bound == BoundExact) {
-        PvSetMarker(depth, PvHashExactMarker);
+        PvSetMarker(PvLineAt(depth), PvHashExactMarker);
         score = std::min(stored, beta);
         return true;
     }
     if (slot.Bound == BoundLower) alpha = std::max(alpha, stored);
     if (slot.Bound == BoundUpper) beta = std::min(beta, stored);
     if (alpha < beta) return false;
-    PvSetMarker(depth, PvHashBoundMarker);
+    PvSetMarker(PvLineAt(depth), PvHashBoundMarker);
     score = stored;
     return true;
 }
@@ -144,7 +125,7 @@ int32_t TSearch::SearchNode(bool pv, int32_t depth, int32_t alpha, int32_t beta,
     // node is searched so that its move generation reports the king capture.
     if (depth == horizon) {
         if (!MoverKingAttacked()) {
-            PvSetMarker(depth, PvNoMarker);
+            PvSetMarker(PvLineAt(depth), PvNoMarker);
             return Quiesce(alpha, beta);
         }
         --horizon;
@@ -152,16 +133,16 @@ int32_t TSearch::SearchNode(bool pv, int32_t depth, int32_t alpha, int32_t beta,
     // The position stacks are full: nothing more can be played from here.
     if (GamePly >= MaxGamePly) {
         if (MoverKingAttacked()) return depth + KingCaptureScore;
-        PvSetMarker(depth, PvNoMarker);
+        PvSetMarker(PvLineAt(depth), PvNoMarker);
         return Quiesce(alpha, beta);
     }
 
-    ++NodeCount;
+    ++Nodes;
     const int32_t key = Pos.HashKey;
 
     // Repetition of the game or of the current line counts as a draw.
     if (IsRepetition(key)) {
-        PvSetMarker(depth, PvRepMarker);
+        PvSetMarker(PvLineAt(depth), PvRepMarker);
         return 0;
     }
     KeyHistory[GamePly] = key;
@@ -192,10 +173,10 @@ int32_t TSearch::SearchNode(bool pv, int32_t depth, int32_t alpha, int32_t beta,
     // the time is illegal.
     if (MoverKingAttacked()) return depth + KingCaptureScore;
     TMoveList list;
-    GenerateMoves(list);
+    GenerateMoves(list, History);
     assert(!list.KingCaptured);
     const int32_t index = HashIndex(key);
-    ScoreHashMoveAndKillers(list, depth, key, index);
+    ScoreHashMoveAndKillers(list, KillerAt(depth), key, index);
 
     // The move loop.
     int32_t best = StartScore;
@@ -262,7 +243,7 @@ int32_t TSearch::SearchNode(bool pv, int32_t depth, int32_t alpha, int32_t beta,
             best = score;
             bestFrom = move.From;
             bestTo = move.To;
-            PvPrepend(depth, move);
+            PvPrepend(PvLineAt(depth), PvLineAt(depth - 1), move);
         }
         if (best >= beta) {
             RecordCutoff(move, depth);
@@ -271,6 +252,7 @@ int32_t TSearch::SearchNode(bool pv, int32_t depth, int32_t alpha, int32_t beta,
         if (best > alpha) alpha = best;
     }
 
-    StoreHash(index, key, bestFrom, bestTo, depth, best, alpha0, beta);
+    // Results of a search stopping on time are unreliable.
+    if (!TimeExpired) StoreHash(index, key, bestFrom, bestTo, depth, best, alpha0, beta);
     return best;
 }

@@ -5,6 +5,7 @@
 #include "position/makemove.h"
 #include "position/movegen.h"
 #include "search/movepick.h"
+#include "search/prefetch.h"
 #include "search/search.h"
 
 namespace {
@@ -14,7 +15,7 @@ constexpr int32_t DeltaMargin = 125;
 }  // namespace
 
 int32_t TSearch::Quiesce(int32_t alpha, int32_t beta) {
-    ++NodeCount;
+    ++Nodes;
     // The captures are listed first, though a stand-pat cut-off may leave them unused: the
     // list needs nothing from the evaluation, and the processor makes it while the
     // evaluation's cache slot is still on its way from memory.

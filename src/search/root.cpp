@@ -1,20 +1,16 @@
 // The root search of one iteration and the thinking lines it sends.
+#include <algorithm>
 #include <climits>
-#include <cstring>
-#include <string>
 
+#include "position/attacks.h"
 #include "position/board.h"
 #include "position/keys.h"
 #include "position/makemove.h"
 #include "position/movegen.h"
-#include "position/notation.h"
 #include "search/movepick.h"
+#include "search/prefetch.h"
 #include "search/search.h"
 #include "search/ttable.h"
-
-TMoveEntry RootBest{};
-std::string LastPv;
-int32_t LastScore = 0;
 
 namespace {
 
@@ -27,59 +23,46 @@ bool TakesKing(const TMoveEntry& move) {
 }
 
 // The previous best move first, the hash move second, then the generator's order.
-void OrderRootMoves(TMoveEntry* list, int count, int32_t key) {
+void OrderRootMoves(TMoveEntry* list, int count, int32_t key, const TMove& previousBest) {
     const THashEntry& slot = HashTable[HashIndex(key)];
     if (HoldsKey(slot.Key, key))
         for (int i = 0; i < count; ++i)
             if (list[i].From == slot.MoveFrom && list[i].To == slot.MoveTo)
                 list[i].Score = HashMoveScore;
     for (int i = 0; i < count; ++i)
-        if (list[i].From == RootBest.From && list[i].To == RootBest.To)
+        if (list[i].From == previousBest.From && list[i].To == previousBest.To)
             list[i].Score = RootBestScore;
 }
 
 }  // namespace
 
-std::string PvText(int32_t depth) {
-    static constexpr const char* Markers[] = {"", "[rep] ", "[hash] ", "[hash]"};
-    const TPvLine& line = PvLineAt(depth);
-    std::string text;
-    for (int i = 0; i < line.Length; ++i) {
-        TMoveEntry move{};
-        move.From = line.Moves[i].From;
-        move.To = line.Moves[i].To;
-        text += MoveToText(move);
-        text += ' ';
-    }
-    if (line.Marker < std::size(Markers)) text += Markers[line.Marker];
-    return text;
-}
-
 void TSearch::SendThinking(int32_t depth, int32_t score) {
-    LastPv = PvText(depth);
+    const TPvLine& line = PvLineAt(depth);
+    LastLine.Length = line.Length;
+    LastLine.Marker = line.Marker;
+    std::copy(line.Moves, line.Moves + line.Length, LastLine.Moves);
     LastScore = score;
     if (!Listener) return;
-    Listener->Thinking(
-        {depth, score, Time.ElapsedSeconds, Time.ElapsedMillis(), NodeCount, LastPv});
+    Listener->Thinking({depth, score, Time.ElapsedSeconds, Time.ElapsedMillis(), Nodes, LastLine});
 }
 
 int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {
     // The root itself is not tested for repetition, draw or table cut-off.
-    ++NodeCount;
+    ++Nodes;
     int32_t best = StartScore;
     const int32_t key = Pos.HashKey;
     KeyHistory[GamePly] = key;
 
     // The moves, without king captures, in root order.
     TMoveList list;
-    GenerateMoves(list);
+    GenerateMoves(list, History);
     int count = list.Count;
     if (list.KingCaptured) {
         count = 0;
         for (const TMoveEntry& m : list)
             if (!TakesKing(m)) list[count++] = m;
     }
-    OrderRootMoves(list.Moves, count, key);
+    OrderRootMoves(list.Moves, count, key, RootBest);
     if (count == 0) return StartScore;
 
     // Each root move in order, stopping when the time runs out.
@@ -114,7 +97,7 @@ int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {
         if (score > best && !CheckTime()) {
             best = score;
             RootBest = move;
-            PvPrepend(depth, move);
+            PvPrepend(PvLineAt(depth), PvLineAt(depth - 1), move);
             Time.RecordElapsed();
             if (best > StartScore && best > alpha) SendThinking(depth, best);
         }

@@ -3,12 +3,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "common/clock.h"
 #include "search/ttable.h"
 
 TSearch* Search = nullptr;
-std::atomic<bool> SearchStopRequested{false};
 
 namespace {
 
@@ -21,6 +21,19 @@ constexpr int64_t ClockJumpFactor = 10;       // a recorded time beyond this man
 
 void CreateSearch() {
     if (!Search) Search = new TSearch;
+}
+
+void TSearch::NewGame() {
+    std::memset(History, 0, sizeof History);
+    ResignCount = 0;
+}
+
+void TSearch::ClearTables() {
+    std::memset(PvLines, 0, sizeof PvLines);
+    std::memset(Killers, 0, sizeof Killers);
+    LastLine = TPvLine{};
+    LastScore = 0;
+    RootBest = TMoveEntry{};
 }
 
 void FreeSearch() {
@@ -99,9 +112,9 @@ void TTimeControl::StopClock() {
 }
 
 bool TSearch::HostLimitReached() const {
-    return SearchStopRequested.load(std::memory_order_relaxed) ||
+    return StopRequested.load(std::memory_order_relaxed) ||
            (HardLimitMillis > 0 && Time.ElapsedMillis() >= HardLimitMillis) ||
-           (NodeLimit > 0 && NodeCount >= NodeLimit);
+           (NodeLimit > 0 && Nodes >= NodeLimit);
 }
 
 bool TSearch::CheckTime() {

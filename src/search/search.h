@@ -2,14 +2,15 @@
 // quiescence search, the legal-move tests and the iterative-deepening driver.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <string>
 
 #include "position/movegen.h"
 #include "search/listener.h"
+#include "search/pv.h"
 
-// Search depths. The node depth indexes PvText and KillerTable and is stored in a signed
+// Search depths. The node depth indexes the pv lines and killers and is stored in a signed
 // byte of the transposition table, so iterations stop at MaxSearchDepth. Extensions lower
 // node depths to at most -(MaxSearchDepth / 2) - 34 (check extensions end at -depth/2,
 // each pawn extends once, by two plies), which stays above MinTableDepth.
@@ -74,6 +75,13 @@ struct TTimeControl {
     int64_t ElapsedMillis() const { return ClockNow - StartTime; }
 };
 
+// Two killer moves per depth, as (from, to); zero names no move.
+struct TKiller {
+    uint8_t From1, To1;  // killer 1, the newer
+    uint8_t From2, To2;
+};
+static_assert(PvRows == MaxTableDepth - MinTableDepth + 1);
+
 // The one search object. Settings carry the name of their tarnwick.ini key:
 //   ASPIRATION_WINDOW n            half-width of the aspiration window
 //   FUT_1 n / FUT_1 OFF            FUT_1 = margin one ply before the horizon, FUT_1_ON = switch
@@ -104,6 +112,22 @@ struct TSearch {
     TTimeControl Time;
     TSearchListener* Listener = nullptr;  // the host's; none: a silent search
 
+    // What the search writes. The host hears the results through the listener; these are
+    // for the search itself, the tools and the tests to read.
+    TMoveEntry RootBest{};     // the move of the last search; tried first by the next one
+    TPvLine LastLine{};        // the line of the last thinking line reported
+    int32_t LastScore = 0;     // its score
+    int64_t Nodes = 0;         // nodes of the current search (root, full-width, quiescence)
+    int32_t ResignCount = 0;   // searches in a row that met both resign thresholds
+    bool TimeExpired = false;  // stopping on time: results are unreliable and not stored
+    // Set from another thread (UCI's "stop"): the search stops at its next time check.
+    std::atomic<bool> StopRequested{false};
+    // Move ordering, trained by the search: quiet moves by their cut-offs, and two killer
+    // moves per node depth.
+    QuietMoveScores History{};
+    TKiller Killers[PvRows]{};
+    TPvLine PvLines[PvRows]{};  // the best line of the most recent node of each depth
+
     // Limits a host sets beside the time control (UCI); in xboard mode they stay unset, so
     // its searches stop exactly as before. Each one, like SearchStopRequested, stops the
     // search at once, whatever the iteration: the caller gets RootBest as far as it got.
@@ -115,6 +139,23 @@ struct TSearch {
     // TimeLimitMs).
     bool CheckTime();
     bool HostLimitReached() const;
+    // The move the game played instead of the search's (a book move, or the guard's): the
+    // next search tries it first, as its own best move.
+    void RememberPlayedMove(const TMoveEntry& move) { RootBest = move; }
+    TPvLine& PvLineAt(int32_t depth) { return PvLines[DepthRow(depth)]; }
+    TKiller& KillerAt(int32_t depth) { return Killers[DepthRow(depth)]; }
+    // A cut-off trains the history score of its move; the score stops at its largest value.
+    void AddHistory(int from, int to, int32_t bonus) {
+        int32_t& h = History[from][to];
+        h = h > INT32_MAX - bonus ? INT32_MAX : h + bonus;
+    }
+    // A new game: history and the resign count start afresh (the table, killers and the
+    // last move stay, as a game does not make the engine forget).
+    void NewGame();
+    // Killers, lines, the last move, line and score emptied: with ClearHashTable and
+    // NewGame a search then starts as in a fresh process.
+    void ClearTables();
+
     // One iteration at the root; leaves the best move in RootBest.
     int32_t RootSearch(int32_t depth, int32_t alpha, int32_t beta);
     // The full-width node, on the principal variation (pv) or as a null-window scout.
@@ -136,50 +177,23 @@ struct TSearch {
     void Think(int32_t maxDepth);
     // Counts a finished search toward resigning; true when "resign" is due.
     bool ResignRuleFires(int32_t firstScore);
-    // Records LastPv and LastScore and reports one thinking line to the listener.
+    // A cut-off: history for its move, the killers of its depth.
+    void RecordCutoff(const TMoveEntry& move, int32_t depth);
+    // Records LastLine and LastScore and reports one thinking line to the listener.
     void SendThinking(int32_t depth, int32_t score);
+    // The search has stopped on time: the final line, then perhaps "resign".
+    void SendFinalLine(int32_t firstScore);
+
+   private:
+    static int DepthRow(int32_t depth) {
+        return std::clamp(depth, MinTableDepth, MaxTableDepth) - MinTableDepth;
+    }
 };
 
 extern TSearch* Search;  // made by CreateSearch, before tarnwick.ini is read
 
-// Set from another thread (UCI's "stop"): the search stops at its next time check.
-extern std::atomic<bool> SearchStopRequested;
-
-extern TMoveEntry RootBest;  // the move the engine will play
-extern std::string LastPv;   // pv text and score of the last thinking line
-extern int32_t LastScore;
-extern int64_t NodeCount;    // nodes of the current search (root, full-width, quiescence)
-extern int32_t ResignCount;  // searches in a row that met both resign thresholds
-
-// The best line of the most recent node of each depth, kept as squares so that a node copies
-// a few bytes; PvText renders it as sent: each move and a blank, then perhaps a marker.
-struct TPvMove {
-    uint8_t From;
-    uint8_t To;
-};
-constexpr uint8_t PvNoMarker = 0;
-constexpr uint8_t PvRepMarker = 1;        // "[rep] "
-constexpr uint8_t PvHashExactMarker = 2;  // "[hash] "
-constexpr uint8_t PvHashBoundMarker = 3;  // "[hash]"
-constexpr int PvCapacity = MaxTableDepth - MinTableDepth + 1;
-struct TPvLine {
-    uint16_t Length;
-    uint8_t Marker;
-    TPvMove Moves[PvCapacity];
-};
-TPvLine& PvLineAt(int32_t depth);
-std::string PvText(int32_t depth);
-
-// Two killer moves per depth, as (from, to); zero names no move.
-struct TKiller {
-    uint8_t From1, To1;  // killer 1, the newer
-    uint8_t From2, To2;
-};
-TKiller& KillerAt(int32_t depth);
-
 void CreateSearch();
 void FreeSearch();
-void ResetResignCount();       // a new game
 void Think(int32_t maxDepth);  // Search->Think
 
 // Has the position been met before in the game or the current line (ply 0 excluded)?
@@ -188,7 +202,3 @@ bool IsRepetition(int32_t key);
 // Both leave the position as found. GamePly must be below MaxGamePly.
 bool HasLegalMove();
 bool IsStalemate();  // not in check and no legal move
-
-// Empties killers, pv texts and the last line: with ClearHashTable and ClearHistory a
-// search then starts as in a fresh process (bench).
-void ClearSearchTables();

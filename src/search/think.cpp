@@ -1,16 +1,12 @@
 // Iterative deepening under an aspiration window, the final thinking line and resigning.
 #include <algorithm>
 #include <climits>
-#include <cstring>
-#include <string>
 
 #include "position/board.h"
 #include "position/legal.h"
 #include "position/movegen.h"
 #include "search/search.h"
 #include "search/ttable.h"
-
-int32_t ResignCount = 0;
 
 namespace {
 
@@ -32,18 +28,24 @@ void KeepSearchRoom() {
 
 // The move to play must belong to this position and be legal, whatever the search left
 // (it cannot be stale or an illegal move while a legal one exists).
-void EnsureLegalRootBest() {
+void EnsureLegalMove(TMoveEntry& move) {
     const TMoveList legal = LegalMoves();
-    if (legal.Count > 0 && !legal.Find(RootBest)) RootBest = legal[0];
+    if (legal.Count > 0 && !legal.Find(move)) move = legal[0];
 }
 
 }  // namespace
 
-void ResetResignCount() { ResignCount = 0; }
-
 void Think(int32_t maxDepth) {
     CreateSearch();
     Search->Think(maxDepth);
+}
+
+void TSearch::SendFinalLine(int32_t firstScore) {
+    const bool resign = ResignRuleFires(firstScore);
+    if (!Listener) return;
+    Listener->FinalLine(
+        {IterationDepth, LastScore, Time.ElapsedSeconds, Time.ElapsedMillis(), Nodes, LastLine});
+    if (resign) Listener->Resign();
 }
 
 bool TSearch::ResignRuleFires(int32_t firstScore) {
@@ -63,7 +65,7 @@ void TSearch::Think(int32_t maxDepth) {
     // A fresh count, the full window and a fresh clock.
     int32_t firstScore = 0;
     const bool single = LegalMoves().Count <= 1;
-    NodeCount = 0;
+    Nodes = 0;
     int32_t alpha = -FullWindow, beta = FullWindow;
     TimeExpired = false;
     Time.StartClock();
@@ -89,21 +91,15 @@ void TSearch::Think(int32_t maxDepth) {
         if (depth == 1) firstScore = score;
         Time.RecordElapsed();
 
-        // Stopped on time: the final line, then perhaps "resign".
         if (CheckTime()) {
-            const bool resign = ResignRuleFires(firstScore);
-            if (Listener) {
-                Listener->FinalLine({IterationDepth, LastScore, Time.ElapsedSeconds,
-                                     Time.ElapsedMillis(), NodeCount, LastPv});
-                if (resign) Listener->Resign();
-            }
+            SendFinalLine(firstScore);
             break;
         }
 
         // A single legal move needs no deep search.
         if (single && depth >= SingleMoveDepth) break;
     }
-    EnsureLegalRootBest();
+    EnsureLegalMove(RootBest);
     Time.StopClock();
     if (Listener) Listener->BestMove(RootBest);
 }

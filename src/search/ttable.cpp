@@ -16,11 +16,8 @@ const bool HashTableAdvised = (AdviseLargePages(HashTable, sizeof HashTable), tr
 
 }  // namespace
 
-bool TimeExpired = false;
-
 void StoreHash(int32_t index, int32_t key, int from, int to, int32_t depth, int32_t score,
                int32_t alpha0, int32_t beta) {
-    if (TimeExpired) return;  // results of a search stopping on time are unreliable
     THashEntry& slot = HashTable[index];
     if (HoldsKey(slot.Key, key) && depth <= slot.Depth) return;
     slot.Key = KeyTag(key);

@@ -25,13 +25,10 @@ static_assert(sizeof(THashEntry) == 8);
 // Zero at start and never emptied by play: entries outlive searches and games.
 extern THashEntry HashTable[HashTableSize];
 
-// The store switch: set while the search is stopping on time (the search clears it at the
-// start of every search); stores are then dropped.
-extern bool TimeExpired;
-
-// Stores a completed node: kept when the slot already holds the same position from an
-// equal or deeper search, otherwise overwritten whatever it held. alpha0 is the node's
-// alpha before its move loop, beta the window's top after the probe narrowed it.
+// Stores a completed node (the search stores none while it stops on time): kept when the slot
+// already holds the same position from an equal or deeper search, otherwise overwritten whatever it
+// held. alpha0 is the node's alpha before its move loop, beta the window's top after the probe
+// narrowed it.
 void StoreHash(int32_t index, int32_t key, int from, int to, int32_t depth, int32_t score,
                int32_t alpha0, int32_t beta);
 

@@ -6,11 +6,13 @@
 #include <optional>
 #include <string>
 
+#include "book/book.h"
 #include "common/parse.h"
 #include "common/random.h"
 #include "eval/eval.h"
 #include "host/config.h"
 #include "host/engine.h"
+#include "host/game.h"
 #include "host/setup.h"
 #include "position/board.h"
 #include "position/fen.h"
@@ -57,37 +59,31 @@ int BenchTool(int argc, char** argv) {
     }
     const int32_t depth = *parsed;
 
-    CreateSearch();
-    CreateEval();
-    SeedRandom(BenchSeed);
-    MakeKeyTable();
-    Search->Time.SetFixedDepth(depth);  // silent: no listener
-
     int64_t totalNodes = 0;
     std::chrono::steady_clock::duration totalTime{};
     std::clock_t cpuTime = 0;
     int number = 0;
     for (const char* fen : BenchPositions) {
         ++number;
-        // Every position starts as in a fresh process: empty evaluation caches too.
-        ResetEval();
-        ReadConfigFile("tarnwick.ini");  // as the engine: its settings over the defaults
-        InitTables();
-        ClearHashTable();
-        ClearSearchTables();
+        // Every position starts as in a fresh process (the key table from a fixed seed, empty
+        // tables and caches), with tarnwick.ini's settings over the defaults as the engine.
+        ResetEngineState(BenchSeed);
+        ReadConfigFile("tarnwick.ini");
+        Search->Time.SetFixedDepth(depth);  // silent: no listener
         if (!SetPositionFromFen(fen)) {
             std::fprintf(stderr, "bench: bad position %d: %s\n", number, fen);
             return 1;
         }
-        SetSideWeights(Personality);
+        SetSideWeights(Game.Personality);
         const auto start = std::chrono::steady_clock::now();
         const std::clock_t cpuStart = std::clock();
         Think(depth);
         cpuTime += std::clock() - cpuStart;
         totalTime += std::chrono::steady_clock::now() - start;
-        totalNodes += NodeCount;
+        totalNodes += Search->Nodes;
         std::printf("position %2d  nodes %12lld  best %s  %s\n", number,
-                    static_cast<long long>(NodeCount), MoveToText(RootBest).c_str(), fen);
+                    static_cast<long long>(Search->Nodes), MoveToText(Search->RootBest).c_str(),
+                    fen);
     }
     const long long millis =
         std::chrono::duration_cast<std::chrono::milliseconds>(totalTime).count();
@@ -103,5 +99,6 @@ int BenchTool(int argc, char** argv) {
     std::fflush(stdout);
     FreeSearch();
     FreeEval();
+    FreeBook();
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "eval/terms.h"
 #include "host/config.h"
 #include "host/engine.h"
+#include "host/game.h"
 #include "host/setup.h"
 #include "position/fen.h"
 #include "position/keys.h"
@@ -159,7 +160,7 @@ int Batch(const char* fileName) {
                     if (weighting > 0) {
                         const int8_t side = Pos.SideToMove;
                         Pos.SideToMove = weighting == 1 ? White : Black;
-                        SetSideWeights(Personality);
+                        SetSideWeights(Game.Personality);
                         Pos.SideToMove = side;
                     }
                     scores[weighting] = EvaluateUncached();
@@ -240,7 +241,7 @@ int EvalTool(int argc, char** argv) {
         // The weights an engine of that colour would play with, whoever is to move here.
         const int8_t side = Pos.SideToMove;
         Pos.SideToMove = static_cast<int8_t>(engineColour);
-        SetSideWeights(Personality);
+        SetSideWeights(Game.Personality);
         Pos.SideToMove = side;
     }
 
