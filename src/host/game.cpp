@@ -19,21 +19,7 @@ TGame Game;
 
 namespace {
 
-// The stacks hold MaxGamePly plies of game and search together. Before a game move, a game
-// that leaves less than SearchPlyReserve plies for the search drops its oldest plies, down
-// to KeptPlies: repetitions further back than that no longer matter.
-constexpr int SearchPlyReserve = 200;
-constexpr int KeptPlies = 400;
-
 constexpr int32_t BookMovesUntil = 5;  // searched engine moves after which the books rest
-
-void KeepRoomForSearch() {
-    if (GamePly > MaxGamePly - SearchPlyReserve) ShiftHistory(GamePly - KeptPlies);
-}
-
-bool SideToMoveInCheck() {
-    return SquareAttacked(Pos.SideToMove ^ 1, PieceSquare(SideSign()), false);
-}
 
 void AnnounceNoMove() {
     if (!SideToMoveInCheck())
@@ -45,6 +31,10 @@ void AnnounceNoMove() {
 }
 
 }  // namespace
+
+void KeepRoomForSearch() {
+    if (GamePly > MaxGamePly - SearchPlyReserve) ShiftHistory(GamePly - KeptPlies);
+}
 
 std::optional<TMoveEntry> GameBookMove() {
     if (Game.SearchedMoveCount > BookMovesUntil) return std::nullopt;

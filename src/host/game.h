@@ -30,6 +30,13 @@ struct TGame {
 };
 extern TGame Game;
 
+// The stacks hold MaxGamePly plies of game and search together. Before a game move or a
+// search, a game that leaves less than SearchPlyReserve plies for the search drops its
+// oldest plies, down to KeptPlies: repetitions further back than that no longer matter.
+constexpr int SearchPlyReserve = 200;
+constexpr int KeptPlies = 400;
+void KeepRoomForSearch();
+
 // Plays one move for the side to move and sends it. With no legal move it sends the result
 // line ("1-0 {White mates}", "0-1 {Black mates}", "1/2-1/2 {Stalemate}") and no move.
 void EngineMove();

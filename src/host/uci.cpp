@@ -36,8 +36,6 @@ namespace {
 
 constexpr int64_t DefaultMoveOverhead = 30;
 constexpr int64_t MaxMoveOverhead = 5000;
-constexpr int SearchPlyReserve = 200;  // as in a game: long move lists drop their oldest plies
-constexpr int KeptPlies = 400;
 constexpr int32_t MateThreshold = 9000;  // scores beyond it encode a forced mate
 constexpr int32_t MateBase = 10000;
 
@@ -240,7 +238,7 @@ void SetPosition(const std::vector<std::string>& words) {
         return;
     }
     for (++i; i < words.size(); ++i) {
-        if (GamePly > MaxGamePly - SearchPlyReserve) ShiftHistory(GamePly - KeptPlies);
+        KeepRoomForSearch();  // as in a game: long move lists drop their oldest plies
         const std::optional<TMoveEntry> move =
             words[i].size() <= 5 ? FindLegalMove(words[i]) : std::nullopt;
         if (!move || (words[i].size() == 5 && UciMoveText(*move) != words[i])) {
@@ -313,7 +311,7 @@ void Go(const std::vector<std::string>& words) {
     clock.Increment = std::max<int64_t>(white ? winc : binc, 0);
     const TUciBudget budget = UciBudget(clock, MoveOverhead);
 
-    if (GamePly > MaxGamePly - SearchPlyReserve) ShiftHistory(GamePly - KeptPlies);
+    KeepRoomForSearch();
     const TMoveList legal = LegalMoves();
     if (legal.Count == 0) {
         if (infinite) WaitForStop();

@@ -21,6 +21,18 @@ bool IsLegalMove(const TMove& move) {
     return !kingTaken;
 }
 
+bool HasLegalMove() {
+    TMoveList list;
+    GenerateMoves(list);
+    // No room to make a move: answer by the generator alone (the search never asks here).
+    if (GamePly >= MaxGamePly) return list.Count > 0;
+    for (const TMoveEntry& m : list)
+        if (IsLegalMove(m)) return true;
+    return false;
+}
+
+bool IsStalemate() { return !SideToMoveInCheck() && !HasLegalMove(); }
+
 TMoveList LegalMoves() {
     TMoveList generated;
     GenerateMoves(generated);

@@ -13,3 +13,7 @@ bool IsLegalMove(const TMove& move);
 // The legal moves of the position in generator order, with their ordering scores
 // (none with the stacks full).
 TMoveList LegalMoves();
+
+// Both leave the position as found. GamePly must be below MaxGamePly.
+bool HasLegalMove();
+bool IsStalemate();  // not in check and no legal move

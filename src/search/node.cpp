@@ -8,6 +8,7 @@
 #include "position/attacks.h"
 #include "position/board.h"
 #include "position/keys.h"
+#include "position/legal.h"
 #include "position/makemove.h"
 #include "position/movegen.h"
 #include "search/movepick.h"
@@ -223,11 +224,9 @@ int32_t TSearch::SearchNode(bool pv, int32_t depth, int32_t alpha, int32_t beta,
                     score = alpha;
                 else
                     score = -ScoutSearch(depth - 1, -beta, -alpha, childHorizon, false);
-            } else if (PVS && i > 0 && depth <= DISABLE_PVS_FROM &&
-                       -ScoutSearch(depth - 1, -best - 1, -best, childHorizon, false) <= best) {
-                counts = false;  // the probe shows it no better than best
             } else {
-                score = -PvSearch(depth - 1, -beta, -alpha, childHorizon, false);
+                counts = SearchPvMove(PVS && i > 0 && depth <= DISABLE_PVS_FROM, depth, alpha, beta,
+                                      best, childHorizon, score);
             }
             UnmakeMove();
             if (!counts) continue;

@@ -81,15 +81,8 @@ int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {
         const int32_t horizon = SideToMoveInCheck() ? -1 : 0;
 
         int32_t score = 0;
-        bool counts = true;
-        if (IsRepetition(Pos.HashKey)) {
-            score = 0;
-        } else if (PVS && i > 0 &&
-                   -ScoutSearch(depth - 1, -best - 1, -best, horizon, false) <= best) {
-            counts = false;  // the probe shows it no better than best
-        } else {
-            score = -PvSearch(depth - 1, -beta, -alpha, horizon, false);
-        }
+        const bool counts = IsRepetition(Pos.HashKey) ||
+                            SearchPvMove(PVS && i > 0, depth, alpha, beta, best, horizon, score);
         UnmakeMove();
         if (!counts) continue;
 

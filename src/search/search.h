@@ -173,6 +173,16 @@ struct TSearch {
                         bool afterNull) {
         return SearchNode(false, depth, alpha, beta, horizon, afterNull);
     }
+    // A move of a PV node, made: with `probe`, a null-window search around best first, and
+    // the full window only when that shows it may beat best. False when it does not count
+    // (the probe showed it no better); otherwise its score.
+    bool SearchPvMove(bool probe, int32_t depth, int32_t alpha, int32_t beta, int32_t best,
+                      int32_t horizon, int32_t& score) {
+        if (probe && -ScoutSearch(depth - 1, -best - 1, -best, horizon, false) <= best)
+            return false;
+        score = -PvSearch(depth - 1, -beta, -alpha, horizon, false);
+        return true;
+    }
     int32_t Quiesce(int32_t alpha, int32_t beta);
     void Think(int32_t maxDepth);
     // Counts a finished search toward resigning; true when "resign" is due.
@@ -198,7 +208,3 @@ void Think(int32_t maxDepth);  // Search->Think
 
 // Has the position been met before in the game or the current line (ply 0 excluded)?
 bool IsRepetition(int32_t key);
-
-// Both leave the position as found. GamePly must be below MaxGamePly.
-bool HasLegalMove();
-bool IsStalemate();  // not in check and no legal move

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "search_setup.h"
+#include "position_setup.h"
 
 namespace {
 
@@ -23,9 +23,9 @@ constexpr LegalCase LegalCases[] = {
 };
 // clang-format on
 
-TEST(SearchLegal, HasLegalMoveAndStalemate) {
+TEST(PositionLegal, HasLegalMoveAndStalemate) {
     for (const LegalCase& c : LegalCases) {
-        SetUpSearch(c.fen);
+        ASSERT_TRUE(LoadFen(c.fen));
         const PositionBlock before = Pos;
         EXPECT_EQ(c.hasLegalMove, HasLegalMove()) << c.fen;
         EXPECT_EQ(c.stalemate, IsStalemate()) << c.fen;
