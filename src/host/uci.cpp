@@ -79,16 +79,6 @@ std::string FirstWord(std::string_view line) {
     return std::string(line.substr(0, line.find_first_of(" \t")));
 }
 
-// UCI always names the promotion piece.
-std::string UciMoveText(const TMoveEntry& move) {
-    std::string text = MoveToText(move);
-    if (move.Kind == MovePromotion || move.Kind == MoveCapturePromotion) {
-        static constexpr char Letters[] = "??nbrq?";
-        text += move.Promotion >= Knight && move.Promotion <= Queen ? Letters[move.Promotion] : 'q';
-    }
-    return text;
-}
-
 // Pawns of the root position, by square: the pv carries only squares, and a pawn that
 // reaches the last rank needs its letter (the table keeps no promotion piece: a queen).
 std::array<bool, 128> RootPawns{};
@@ -276,7 +266,8 @@ void SetPosition(const std::vector<std::string>& words) {
         if (GamePly > MaxGamePly - SearchPlyReserve) ShiftHistory(GamePly - KeptPlies);
         const std::optional<TMoveEntry> move =
             words[i].size() <= 5 ? FindLegalMove(words[i]) : std::nullopt;
-        if (!move || (words[i].size() == 5 && UciMoveText(*move) != words[i])) {
+        if (!move ||
+            (words[i].size() == 5 && MoveToText(*move, TPromotionText::Always) != words[i])) {
             SendInfo("illegal move '" + words[i] + "': the position stops before it");
             return;
         }
@@ -373,7 +364,7 @@ void Go(const std::vector<std::string>& words) {
         if (infinite) WaitForStop();
     }
     const TMoveEntry* move = legal.Find(RootBest);
-    SendBestMove(UciMoveText(move ? *move : legal[0]));
+    SendBestMove(MoveToText(move ? *move : legal[0], TPromotionText::Always));
 }
 
 }  // namespace
