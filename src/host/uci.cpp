@@ -38,8 +38,6 @@ constexpr int64_t DefaultMoveOverhead = 30;
 constexpr int64_t MaxMoveOverhead = 5000;
 constexpr int SearchPlyReserve = 200;  // as in a game: long move lists drop their oldest plies
 constexpr int KeptPlies = 400;
-constexpr int32_t MateThreshold = 9000;  // scores beyond it encode a forced mate
-constexpr int32_t MateBase = 10000;
 
 int64_t MoveOverhead = DefaultMoveOverhead;
 bool OwnBook = true;
@@ -115,11 +113,12 @@ std::string UciPv(std::string_view pv) {
     return out;
 }
 
-// Mate scores count the depth left at the mated node, 10000 + depth: with the iteration's
-// depth that gives the plies to the mate (extensions make it approximate).
+// A score beyond LostScore, either way, is a forced mate. It counts the depth left at the
+// mated node, KingCaptureScore + depth: with the iteration's depth that gives the plies to
+// the mate (extensions make it approximate).
 std::string UciScore(int32_t score, int32_t depth) {
-    if (score > MateThreshold || score < -MateThreshold) {
-        const int32_t left = (score > 0 ? score : -score) - MateBase;
+    if (score < LostScore || score > -LostScore) {
+        const int32_t left = (score > 0 ? score : -score) - KingCaptureScore;
         const int32_t plies = std::max(1, depth - left - 1);
         const int32_t moves = score > 0 ? (plies + 1) / 2 : -std::max(1, plies / 2);
         return "mate " + std::to_string(moves);
