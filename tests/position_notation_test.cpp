@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "host/setup.h"
 #include "position_setup.h"
@@ -84,6 +85,69 @@ TEST(Notation, MoveToTextNeverWritesAPromotionLetter) {
     EXPECT_EQ('*', MoveToText(m)[0]);
     m.From = 250;  // no square at all
     EXPECT_EQ("xe8", MoveToText(m));
+}
+
+TEST(Notation, SquareFromTextReadsExactlyTwoCharacters) {
+    for (int sq = 0; sq < 128; ++sq) {
+        if (sq & OffBoard) continue;
+        EXPECT_EQ(sq, SquareFromText(SquareNames[sq])) << SquareNames[sq];
+    }
+    const char* const bad[] = {"",   "e",  "e44", "e4 ", " e4", "E4",
+                               "i4", "`4", "e0",  "e9",  "*",   "x"};
+    for (const char* text : bad) EXPECT_FALSE(SquareFromText(text)) << '"' << text << '"';
+}
+
+TEST(Notation, PieceLettersBothWays) {
+    const struct {
+        char letter;
+        int kind;
+        int colour;
+    } cases[] = {{'P', Pawn, White}, {'N', Knight, White}, {'B', Bishop, White},
+                 {'R', Rook, White}, {'Q', Queen, White},  {'K', King, White},
+                 {'p', Pawn, Black}, {'n', Knight, Black}, {'b', Bishop, Black},
+                 {'r', Rook, Black}, {'q', Queen, Black},  {'k', King, Black}};
+    for (const auto& c : cases) {
+        const std::optional<TLetterPiece> piece = PieceFromLetter(c.letter);
+        ASSERT_TRUE(piece) << c.letter;
+        EXPECT_EQ(c.kind, piece->Kind) << c.letter;
+        EXPECT_EQ(c.colour, piece->Colour) << c.letter;
+        EXPECT_EQ(c.letter, PieceLetter(c.kind, c.colour));
+    }
+    for (char c : std::string("?xX1/ \0", 7)) EXPECT_FALSE(PieceFromLetter(c)) << int(c);
+    EXPECT_EQ('?', PieceLetter(NoKind, White));
+    EXPECT_EQ('?', PieceLetter(King + 1, Black));
+
+    const std::pair<char, int> promotions[] = {
+        {'n', Knight}, {'b', Bishop}, {'r', Rook}, {'q', Queen}};
+    for (auto [letter, kind] : promotions) EXPECT_EQ(kind, PromotionFromLetter(letter)) << letter;
+    for (char c : std::string("pkNQ ?")) EXPECT_FALSE(PromotionFromLetter(c)) << c;
+}
+
+TEST(Notation, MoveToTextPromotionStyles) {
+    struct Case {
+        uint8_t kind;
+        uint8_t promotion;
+        const char* omitted;
+        const char* underOnly;
+        const char* always;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {MovePromotion,        Queen,  "e7e8", "e7e8",  "e7e8q"},
+        {MovePromotion,        Knight, "e7e8", "e7e8n", "e7e8n"},
+        {MovePromotion,        Bishop, "e7e8", "e7e8b", "e7e8b"},
+        {MoveCapturePromotion, Rook,   "e7e8", "e7e8r", "e7e8r"},
+        {MovePromotion,        0,      "e7e8", "e7e8",  "e7e8q"},  // no piece named: a queen
+        {MovePromotion,        King,   "e7e8", "e7e8",  "e7e8q"},
+        {MoveNormal,           Knight, "e7e8", "e7e8",  "e7e8"},   // the byte means nothing here
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const TMove m{100, 116, c.promotion, c.kind};  // e7e8
+        EXPECT_EQ(c.omitted, MoveToText(m)) << int(c.promotion);
+        EXPECT_EQ(c.underOnly, MoveToText(m, TPromotionText::UnderOnly)) << int(c.promotion);
+        EXPECT_EQ(c.always, MoveToText(m, TPromotionText::Always)) << int(c.promotion);
+    }
 }
 
 TEST(Notation, IsNumberChar) {

@@ -48,26 +48,10 @@ bool ParseTag(std::string_view text, std::string& name, std::string& value) {
     return false;  // no closing quote
 }
 
-int SquareFromText(char file, char rank) {
-    if (file < 'a' || file > 'h' || rank < '1' || rank > '8') return NoSquare;
-    return 16 * (rank - '1') + (file - 'a');
-}
-
+// SAN names a piece by its White FEN letter, and never names a pawn.
 int KindFromLetter(char c) {
-    switch (c) {
-        case 'N':
-            return Knight;
-        case 'B':
-            return Bishop;
-        case 'R':
-            return Rook;
-        case 'Q':
-            return Queen;
-        case 'K':
-            return King;
-        default:
-            return NoKind;
-    }
+    const std::optional<TLetterPiece> piece = PieceFromLetter(c);
+    return piece && piece->Colour == White && piece->Kind != Pawn ? piece->Kind : NoKind;
 }
 
 bool IsPromotionKind(uint8_t kind) { return kind == MovePromotion || kind == MoveCapturePromotion; }
@@ -274,8 +258,8 @@ bool SanToMove(std::string_view san, TMoveEntry& move, std::string& error) {
             error = "not a move: " + std::string(san);
             return false;
         }
-        const int to = SquareFromText(s[s.size() - 2], s[s.size() - 1]);
-        if (to == NoSquare) {
+        const std::optional<int> to = SquareFromText(std::string_view(s).substr(s.size() - 2));
+        if (!to) {
             error = "not a move: " + std::string(san);
             return false;
         }
@@ -294,7 +278,7 @@ bool SanToMove(std::string_view san, TMoveEntry& move, std::string& error) {
         }
         for (int i = 0; i < count; ++i) {
             const TMoveEntry& m = moves[i];
-            if (m.To != to || PieceKindAt(m.From) != kind) continue;
+            if (m.To != *to || PieceKindAt(m.From) != kind) continue;
             if (fromFile >= 0 && m.From % 16 != fromFile) continue;
             if (fromRank >= 0 && m.From / 16 != fromRank) continue;
             if (kind == King && m.Kind == MoveCastle) continue;  // castling is written O-O

@@ -51,24 +51,7 @@ void SendLine(std::string_view text, bool log) {
 }
 
 std::string MoveLine(const TMoveEntry& move) {
-    std::string line = "move " + MoveToText(move);
-    // The GUI reads four characters as a queen promotion; any other piece needs its letter.
-    if (move.Kind == MovePromotion || move.Kind == MoveCapturePromotion) {
-        switch (move.Promotion) {
-            case Knight:
-                line += 'n';
-                break;
-            case Bishop:
-                line += 'b';
-                break;
-            case Rook:
-                line += 'r';
-                break;
-            default:
-                break;
-        }
-    }
-    return line;
+    return "move " + MoveToText(move, TPromotionText::UnderOnly);
 }
 
 void SendMove(const TMoveEntry& move) { SendLine(MoveLine(move), true); }

@@ -36,8 +36,6 @@ namespace {
 
 constexpr int64_t DefaultMoveOverhead = 30;
 constexpr int64_t MaxMoveOverhead = 5000;
-constexpr int32_t MateThreshold = 9000;  // scores beyond it encode a forced mate
-constexpr int32_t MateBase = 10000;
 
 int64_t MoveOverhead = DefaultMoveOverhead;
 bool OwnBook = true;
@@ -77,21 +75,12 @@ std::string FirstWord(std::string_view line) {
     return std::string(line.substr(0, line.find_first_of(" \t")));
 }
 
-// UCI always names the promotion piece.
-std::string UciMoveText(const TMove& move) {
-    std::string text = MoveToText(move);
-    if (move.Kind == MovePromotion || move.Kind == MoveCapturePromotion) {
-        static constexpr char Letters[] = "??nbrq?";
-        text += move.Promotion >= Knight && move.Promotion <= Queen ? Letters[move.Promotion] : 'q';
-    }
-    return text;
-}
-
-// Mate scores count the depth left at the mated node, 10000 + depth: with the iteration's
-// depth that gives the plies to the mate (extensions make it approximate).
+// A score beyond LostScore, either way, is a forced mate. It counts the depth left at the
+// mated node, KingCaptureScore + depth: with the iteration's depth that gives the plies to
+// the mate (extensions make it approximate).
 std::string UciScore(int32_t score, int32_t depth) {
-    if (score > MateThreshold || score < -MateThreshold) {
-        const int32_t left = (score > 0 ? score : -score) - MateBase;
+    if (score < LostScore || score > -LostScore) {
+        const int32_t left = (score > 0 ? score : -score) - KingCaptureScore;
         const int32_t plies = std::max(1, depth - left - 1);
         const int32_t moves = score > 0 ? (plies + 1) / 2 : -std::max(1, plies / 2);
         return "mate " + std::to_string(moves);
@@ -106,7 +95,7 @@ class TUciListener final : public TSearchListener {
         std::string text = "info depth " + std::to_string(line.Depth) + " score " +
                            UciScore(line.Score, line.Depth) + Counts(line.Nodes, ms);
         for (int i = 0; i < line.Pv.Length; ++i)
-            text += (i == 0 ? " pv " : " ") + UciMoveText(line.Pv.Moves[i]);
+            text += (i == 0 ? " pv " : " ") + MoveToText(line.Pv.Moves[i], TPromotionText::Always);
         Send(text);
     }
     // The iteration cut short: only the totals are new.
@@ -241,7 +230,8 @@ void SetPosition(const std::vector<std::string>& words) {
         KeepRoomForSearch();  // as in a game: long move lists drop their oldest plies
         const std::optional<TMoveEntry> move =
             words[i].size() <= 5 ? FindLegalMove(words[i]) : std::nullopt;
-        if (!move || (words[i].size() == 5 && UciMoveText(*move) != words[i])) {
+        if (!move ||
+            (words[i].size() == 5 && MoveToText(*move, TPromotionText::Always) != words[i])) {
             SendInfo("illegal move '" + words[i] + "': the position stops before it");
             return;
         }
@@ -338,7 +328,7 @@ void Go(const std::vector<std::string>& words) {
     }
     const TMoveEntry* move = legal.Find(Listener.Move);
     Search->RememberPlayedMove(move ? *move : legal[0]);  // the next search tries it first
-    SendBestMove(UciMoveText(move ? *move : legal[0]));
+    SendBestMove(MoveToText(move ? *move : legal[0], TPromotionText::Always));
 }
 
 }  // namespace

@@ -47,25 +47,6 @@ std::string Quoted(std::string_view text) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-int KindOfLetter(char lower) {
-    switch (lower) {
-        case 'p':
-            return Pawn;
-        case 'n':
-            return Knight;
-        case 'b':
-            return Bishop;
-        case 'r':
-            return Rook;
-        case 'q':
-            return Queen;
-        case 'k':
-            return King;
-        default:
-            return NoKind;
-    }
-}
-
 bool ReadPlacement(std::string_view field, Placement& p, std::string* error) {
     int rank = 7, file = 0;
     for (char c : field) {
@@ -80,14 +61,13 @@ bool ReadPlacement(std::string_view field, Placement& p, std::string* error) {
             if (file > 8)
                 return Fail(error, "rank " + std::to_string(rank + 1) + " has more than 8 squares");
         } else {
-            const bool white = c >= 'A' && c <= 'Z';
-            const int kind = KindOfLetter(white ? static_cast<char>(c - 'A' + 'a') : c);
-            if (kind == NoKind) return Fail(error, "unknown piece letter in " + Quoted(field));
+            const std::optional<TLetterPiece> piece = PieceFromLetter(c);
+            if (!piece) return Fail(error, "unknown piece letter in " + Quoted(field));
             if (file >= 8)
                 return Fail(error, "rank " + std::to_string(rank + 1) + " has more than 8 squares");
             const int sq = 16 * rank + file;
-            p.kind[sq] = kind;
-            p.colour[sq] = white ? White : Black;
+            p.kind[sq] = piece->Kind;
+            p.colour[sq] = piece->Colour;
             ++file;
         }
     }
@@ -199,12 +179,6 @@ bool ReadClamped(std::string_view field, int low, int high, int& value) {
     return true;
 }
 
-int SquareOfName(std::string_view name) {
-    if (name.size() != 2 || name[0] < 'a' || name[0] > 'h' || name[1] < '1' || name[1] > '8')
-        return NoSquare;
-    return 16 * (name[1] - '1') + (name[0] - 'a');
-}
-
 }  // namespace
 
 bool SetPositionFromFen(std::string_view fen, std::string* error) {
@@ -239,8 +213,9 @@ bool SetPositionFromFen(std::string_view fen, std::string* error) {
 
     int ep = NoSquare;
     if (fields[3] != "-") {
-        ep = SquareOfName(fields[3]);
-        if (ep == NoSquare) return Fail(error, "bad en-passant square " + Quoted(fields[3]));
+        const std::optional<int> named = SquareFromText(fields[3]);
+        if (!named) return Fail(error, "bad en-passant square " + Quoted(fields[3]));
+        ep = *named;
         // The pawn that just made its double step stands in front of the square; the
         // square and the one it came from are empty.
         const int mover = side == White ? Black : White;

@@ -18,46 +18,61 @@ const char* const SquareNames[128] = {
 
 namespace {
 
+constexpr char LetterOfKind[] = "?pnbrqk";  // by kind, in Black's case
+
 // A move byte beyond the table names no square.
 inline const char* NameOf(int square) { return square < 128 ? SquareNames[square] : "x"; }
 
-int SquareFromText(std::string_view text) {
-    for (int i = 0; i < NoSquare; ++i)
-        if (text == SquareNames[i]) return i;
-    return NoSquare;
-}
-
-// The piece a pawn becomes: n, b or r under-promote; anything else, or no letter, is a queen.
-int PromotionFromLetter(char letter) {
-    switch (letter) {
-        case 'n':
-            return Knight;
-        case 'b':
-            return Bishop;
-        case 'r':
-            return Rook;
-        default:
-            return Queen;
-    }
-}
-
 }  // namespace
 
-std::string MoveToText(const TMove& move) {
+std::optional<int> SquareFromText(std::string_view text) {
+    if (text.size() != 2 || text[0] < 'a' || text[0] > 'h' || text[1] < '1' || text[1] > '8')
+        return std::nullopt;
+    return 16 * (text[1] - '1') + (text[0] - 'a');
+}
+
+std::optional<TLetterPiece> PieceFromLetter(char letter) {
+    const bool white = letter >= 'A' && letter <= 'Z';
+    const char lower = white ? static_cast<char>(letter - 'A' + 'a') : letter;
+    for (int kind = Pawn; kind <= King; ++kind)
+        if (lower == LetterOfKind[kind]) return TLetterPiece{kind, white ? White : Black};
+    return std::nullopt;
+}
+
+char PieceLetter(int kind, int colour) {
+    if (kind < Pawn || kind > King) return '?';
+    const char letter = LetterOfKind[kind];
+    return colour == White ? static_cast<char>(letter - 'a' + 'A') : letter;
+}
+
+std::optional<int> PromotionFromLetter(char letter) {
+    const std::optional<TLetterPiece> piece = PieceFromLetter(letter);
+    if (!piece || piece->Colour != Black || piece->Kind < Knight || piece->Kind > Queen)
+        return std::nullopt;
+    return piece->Kind;
+}
+
+std::string MoveToText(const TMove& move, TPromotionText promotion) {
     std::string text = NameOf(move.From);
     text += NameOf(move.To);
+    if (promotion == TPromotionText::Omitted || !IsPromotion(move)) return text;
+    // A byte that names no promotion piece stands for the default, a queen.
+    const int piece = move.Promotion >= Knight && move.Promotion <= Queen ? move.Promotion : Queen;
+    if (promotion == TPromotionText::Always || piece != Queen) text += PieceLetter(piece, Black);
     return text;
 }
 
 std::optional<TMoveEntry> FindLegalMove(std::string_view text) {
     if (text.size() < 4) return std::nullopt;
-    const int from = SquareFromText(text.substr(0, 2)), to = SquareFromText(text.substr(2, 2));
-    if (from == NoSquare || to == NoSquare) return std::nullopt;
-    const int promotion = PromotionFromLetter(text.size() > 4 ? text[4] : ' ');
+    const std::optional<int> from = SquareFromText(text.substr(0, 2));
+    const std::optional<int> to = SquareFromText(text.substr(2, 2));
+    if (!from || !to) return std::nullopt;
+    // Anything but n, b or r, or no letter, makes a queen.
+    const int promotion = PromotionFromLetter(text.size() > 4 ? text[4] : ' ').value_or(Queen);
     TMoveList list;
     GenerateMoves(list);
     for (const TMoveEntry& m : list) {
-        if (m.From != from || m.To != to) continue;
+        if (m.From != *from || m.To != *to) continue;
         if (IsPromotion(m) && m.Promotion != promotion) continue;
         if (!IsLegalMove(m)) return std::nullopt;
         return m;

@@ -43,13 +43,6 @@ uint64_t CountLeaves(int depth) {
     return nodes;
 }
 
-std::string DivideText(const TMoveEntry& m) {
-    std::string text = MoveToText(m);
-    // Four promotions share their squares; the letter tells the lines apart.
-    if (IsPromotion(m)) text += " pnbrqk"[m.Promotion % 7];
-    return text;
-}
-
 }  // namespace
 
 const char PerftUsage[] =
@@ -90,7 +83,8 @@ int PerftTool(int argc, char** argv) {
         MakeMove(m);
         const uint64_t nodes = *depth == 1 ? 1 : CountLeaves(*depth - 1);
         UnmakeMove();
-        std::printf("%s: %" PRIu64 "\n", DivideText(m).c_str(), nodes);
+        // Four promotions share their squares; the letter tells the lines apart.
+        std::printf("%s: %" PRIu64 "\n", MoveToText(m, TPromotionText::Always).c_str(), nodes);
         total += nodes;
     }
     // Microseconds: a shallow perft takes well under a millisecond.
