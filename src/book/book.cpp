@@ -88,6 +88,15 @@ void CreateBook() {
     if (!Book) Book = new TBook();  // value-initialised: both tables start zero
 }
 
+void ResetBook() {
+    if (!Book) return CreateBook();
+    Book->ScanBound[GuideBookIndex] = Book->ScanBound[MainBookIndex] = 0;
+    Book->CurrentBook = 0;
+    Book->BookMove = TMoveEntry{};
+    Book->MAIN_BOOK_NAME = DefaultMainBookName;
+    Book->GUIDE_BOOK_NAME = DefaultGuideBookName;
+}
+
 void FreeBook() {
     delete Book;
     Book = nullptr;

@@ -39,19 +39,25 @@ void SetRecordMove(BookRecord& record, std::string_view text);      // cut to 4
 void SetRecordWeight(BookRecord& record, int32_t weight);
 void SetRecordPreference(BookRecord& record, int32_t preference);
 
+constexpr const char* DefaultMainBookName = "books/MainBook.twk";
+constexpr const char* DefaultGuideBookName = "books/GuideBook.twk";
+
 // The book object: both tables and the state the probe works on.
 struct TBook {
     BookRecord Tables[2][BookSlots];  // GuideBook (0) and MainBook (1)
     int32_t ScanBound[2];             // records the table's file filled: slots 1..bound
     int CurrentBook;                  // table that LoadBook fills and ProbeBook reads
     TMoveEntry BookMove;              // decoded from the last book move text
-    std::string MAIN_BOOK_NAME = "books/MainBook.twk";
-    std::string GUIDE_BOOK_NAME = "books/GuideBook.twk";
+    std::string MAIN_BOOK_NAME = DefaultMainBookName;
+    std::string GUIDE_BOOK_NAME = DefaultGuideBookName;
 };
 
 extern TBook* Book;  // created once at start-up
 
 void CreateBook();
+// The book as CreateBook leaves it, in the memory it has: no table filled, the default
+// names. The tables' 18 MB are not zeroed again, as no slot beyond ScanBound is ever read.
+void ResetBook();
 void FreeBook();
 void LoadBooks();                            // guide book, then main book, from the names in force
 void LoadBook(const std::string& fileName);  // fills table CurrentBook

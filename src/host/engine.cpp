@@ -77,9 +77,8 @@ void XboardLoop() {
 void ResetEngineState(uint64_t keySeed) {
     // The objects made anew: their settings, caches and accumulators at the defaults.
     ResetEval();
-    FreeBook();
+    ResetBook();
     FreeSearch();
-    CreateBook();
     CreateSearch();  // its results, tables and time control; no listener: a silent search
     Game = TGame{};
     std::fill(std::begin(SideWeights), std::end(SideWeights), 100);
