@@ -129,7 +129,7 @@ struct TSearch {
     TPvLine PvLines[PvRows]{};  // the best line of the most recent node of each depth
 
     // Limits a host sets beside the time control (UCI); in xboard mode they stay unset, so
-    // its searches stop exactly as before. Each one, like SearchStopRequested, stops the
+    // its searches stop exactly as before. Each one, like StopRequested, stops the
     // search at once, whatever the iteration: the caller gets RootBest as far as it got.
     int64_t HardLimitMillis = 0;  // > 0: stop once this much time has gone
     int64_t SoftLimitMillis = 0;  // > 0: no new iteration once this much has gone
