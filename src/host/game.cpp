@@ -63,7 +63,7 @@ void EngineMove() {
         RootBest = *bookMove;  // the next search tries it first, as its own best move
     } else {
         if (SearchedMoveCount < INT32_MAX) ++SearchedMoveCount;
-        Think(Search->Time.DepthLimit);
+        Think(Search->Time.Plan.DepthLimit);
     }
     // The book and the search each hand over a legal move; one guard all the same, as an
     // illegal move would forfeit the game.
