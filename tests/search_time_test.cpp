@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <vector>
+
 #include "common/clock.h"
 #include "host/level.h"
 #include "search/search.h"
 #include "search/ttable.h"
+#include "search_setup.h"
 
 namespace {
 
@@ -36,9 +40,9 @@ TEST(SearchTime, ParseLevel) {
         const TTimeControl& tc = ResetTimeControl();
         ParseLevel(c.line);
         EXPECT_EQ(c.mode, tc.TimeMode) << c.line;
-        EXPECT_EQ(28, tc.DepthLimit) << c.line;
+        EXPECT_EQ(28, tc.Plan.DepthLimit) << c.line;
         EXPECT_EQ(c.timeLeft, tc.TimeLeftMs) << c.line;
-        EXPECT_EQ(c.timeLimit, tc.TimeLimitMs) << c.line;
+        EXPECT_EQ(c.timeLimit, tc.Plan.TimeLimitMs) << c.line;
         EXPECT_EQ(c.increment, tc.IncrementMs) << c.line;
         if (c.mode == 3) {
             EXPECT_EQ(c.movesPerPeriod, tc.MovesPerPeriod) << c.line;
@@ -55,25 +59,25 @@ TEST(SearchTime, UnreadableLevelLinesChangeNothing) {
         EXPECT_FALSE(ReadLevel(line)) << line;
         ParseLevel(line);
         EXPECT_EQ(2, tc.TimeMode) << line;
-        EXPECT_EQ(7, tc.DepthLimit) << line;
+        EXPECT_EQ(7, tc.Plan.DepthLimit) << line;
         EXPECT_EQ(300'000, tc.TimeLeftMs) << line;
-        EXPECT_EQ(10'000, tc.TimeLimitMs) << line;
+        EXPECT_EQ(10'000, tc.Plan.TimeLimitMs) << line;
     }
 }
 
 TEST(SearchTime, AllocateTime) {
     // Each move is charged the last search and the overhead of a move.
-    constexpr int64_t Over = MoveOverheadMs;
+    constexpr int64_t Over = DefaultMoveOverheadMs;
     TTimeControl& tc = ResetTimeControl();
     ParseLevel("level 40 5 0");
     tc.Allocate();  // no search yet: (150 s div 39) + (150 s div 30), less the overhead
-    EXPECT_EQ((300'000 - Over) / 2 / 39 + (300'000 - Over) / 2 / 30, tc.TimeLimitMs);
+    EXPECT_EQ((300'000 - Over) / 2 / 39 + (300'000 - Over) / 2 / 30, tc.Plan.TimeLimitMs);
     EXPECT_EQ(39, tc.MovesLeft);
     tc.LastSearchMs = 20'999;  // the fraction counts
     tc.Allocate();
     const int64_t left = 300'000 - 2 * Over - 20'999;
     EXPECT_EQ(left, tc.TimeLeftMs);
-    EXPECT_EQ(left / 2 / 38 + left / 2 / 30, tc.TimeLimitMs);
+    EXPECT_EQ(left / 2 / 38 + left / 2 / 30, tc.Plan.TimeLimitMs);
     tc.MovesLeft = 1;  // the period ends: a fresh one, unused time lost
     tc.Allocate();
     EXPECT_EQ(40, tc.MovesLeft);
@@ -83,28 +87,28 @@ TEST(SearchTime, AllocateTime) {
     tc = TTimeControl{};
     ParseLevel("level 40 0:30 0");
     tc.Allocate();
-    EXPECT_EQ((30'000 - Over) / 2 / 39 + (30'000 - Over) / 2 / 30, tc.TimeLimitMs);
-    EXPECT_GT(tc.TimeLimitMs, 800);
+    EXPECT_EQ((30'000 - Over) / 2 / 39 + (30'000 - Over) / 2 / 30, tc.Plan.TimeLimitMs);
+    EXPECT_GT(tc.Plan.TimeLimitMs, 800);
 
     tc = TTimeControl{};
     ParseLevel("level 0 5 0");
     tc.LastSearchMs = 3'400;
     tc.Allocate();
     EXPECT_EQ(300'000 - 3'400 - Over, tc.TimeLeftMs);
-    EXPECT_EQ((300'000 - 3'400 - Over) / 30, tc.TimeLimitMs);
+    EXPECT_EQ((300'000 - 3'400 - Over) / 30, tc.Plan.TimeLimitMs);
 
     tc = TTimeControl{};
     ParseLevel("level 0 2 12");
     tc.Allocate();
-    EXPECT_EQ((120'000 - Over) / 30 + 12'000, tc.TimeLimitMs);
+    EXPECT_EQ((120'000 - Over) / 30 + 12'000, tc.Plan.TimeLimitMs);
     EXPECT_EQ(132'000 - Over, tc.TimeLeftMs);
 
     tc.SetFixedTime(15);  // "st": nothing to allocate
     tc.Allocate();
-    EXPECT_EQ(15'000, tc.TimeLimitMs);
+    EXPECT_EQ(15'000, tc.Plan.TimeLimitMs);
     tc.SetMoveTimeMs(250);
     tc.Allocate();
-    EXPECT_EQ(250, tc.TimeLimitMs);
+    EXPECT_EQ(250, tc.Plan.TimeLimitMs);
 
     // A search of 36 s under "st 36", then a new game at "level 0 0:05 0": the clock is
     // below zero before the first move, and so is the limit.
@@ -113,18 +117,18 @@ TEST(SearchTime, AllocateTime) {
     ParseLevel("level 0 0:05 0");
     tc.Allocate();
     EXPECT_EQ(5'000 - 36'000 - Over, tc.TimeLeftMs);
-    EXPECT_LT(tc.TimeLimitMs, 0);
+    EXPECT_LT(tc.Plan.TimeLimitMs, 0);
 }
 
 TEST(SearchTime, SettingsFromTheHost) {
     TTimeControl& tc = ResetTimeControl();
     tc.SetFixedDepth(0);  // no search would leave no move
-    EXPECT_EQ(1, tc.DepthLimit);
+    EXPECT_EQ(1, tc.Plan.DepthLimit);
     EXPECT_EQ(FixedDepthMode, tc.TimeMode);
-    EXPECT_EQ(43'200'000, tc.TimeLimitMs);
+    EXPECT_EQ(43'200'000, tc.Plan.TimeLimitMs);
     tc.SetFixedTime(-1);  // taken as the smallest limit
-    EXPECT_EQ(0, tc.TimeLimitMs);
-    EXPECT_EQ(28, tc.DepthLimit);
+    EXPECT_EQ(0, tc.Plan.TimeLimitMs);
+    EXPECT_EQ(28, tc.Plan.DepthLimit);
     EXPECT_EQ(FixedTimeMode, tc.TimeMode);
 }
 
@@ -146,7 +150,7 @@ TEST(SearchTime, CheckTime) {
     EXPECT_EQ(tc.ClockNow, tc.StartTime);
 
     // The limit is milliseconds: below it the search goes on.
-    tc.TimeLimitMs = 60'000;
+    tc.Plan.TimeLimitMs = 60'000;
     EXPECT_FALSE(Search->CheckTime());
     Search->TimeExpired = false;
 
@@ -155,7 +159,7 @@ TEST(SearchTime, CheckTime) {
     for (int64_t limit : {0, -1, -40'000}) {
         for (int64_t recorded : {0, 11'000, 500'000}) {
             tc.StartTime = MonotonicMillis();
-            tc.TimeLimitMs = limit;
+            tc.Plan.TimeLimitMs = limit;
             tc.ElapsedMs = recorded;
             Search->IterationDepth = 3;
             EXPECT_FALSE(Search->CheckTime()) << limit;
@@ -164,6 +168,164 @@ TEST(SearchTime, CheckTime) {
             EXPECT_TRUE(Search->TimeExpired);
             Search->TimeExpired = false;
         }
+    }
+}
+
+struct PlanCase {
+    const char* what;
+    TSearchLimits limits;
+    TSearchPlan plan;  // SoftFromDepth is compared only where a soft limit is set
+};
+
+void ExpectPlans(TTimeRules rules, int64_t overheadMs, const std::vector<PlanCase>& cases) {
+    for (const PlanCase& c : cases) {
+        const TSearchPlan got = PlanSearch(c.limits, rules, overheadMs);
+        EXPECT_EQ(c.plan.TimeLimitMs, got.TimeLimitMs) << c.what;
+        EXPECT_EQ(c.plan.SoftLimitMs, got.SoftLimitMs) << c.what;
+        if (c.plan.SoftLimitMs != NoLimitMs) {
+            EXPECT_EQ(c.plan.SoftFromDepth, got.SoftFromDepth) << c.what;
+        }
+        EXPECT_EQ(c.plan.HardLimitMs, got.HardLimitMs) << c.what;
+        EXPECT_EQ(c.plan.DepthLimit, got.DepthLimit) << c.what;
+        EXPECT_EQ(c.plan.NodeLimit, got.NodeLimit) << c.what;
+    }
+}
+
+constexpr int64_t None = NoLimitMs;
+constexpr int64_t Untimed = UntimedLimitMs;
+
+// xboard: the designed limit, and from the sixth iteration on the 80 % rule as the soft
+// limit (an iteration starts while at most 80 % is gone); never a hard limit.
+TEST(SearchTime, PlanXboardClock) {
+    // clang-format off
+    ExpectPlans(XboardRules, DefaultMoveOverheadMs, {
+        {"start-up clock",     {.TimeLeftMs = 300'000, .Depth = 7},   {10'000,  8'001, 6, None, 7}},
+        {"one clock",          {.TimeLeftMs = 300'000, .Depth = 28},  {10'000,  8'001, 6, None, 28}},
+        {"increment",          {.TimeLeftMs = 119'975, .IncrementMs = 12'000, .Depth = 28},
+                                                                      {15'999, 12'800, 6, None, 28}},
+        {"negative increment", {.TimeLeftMs = 60'000, .IncrementMs = -5'000, .Depth = 28},
+                                                                      {2'000,   1'601, 6, None, 28}},
+        {"39 moves to go",     {.TimeLeftMs = 300'000, .MovesToGo = 39, .Depth = 28},
+                                                                      {8'846,   7'077, 6, None, 28}},
+        {"last of a period",   {.TimeLeftMs = 10'000, .MovesToGo = 1}, {5'166,  4'133, 6, None, 28}},
+        {"overdrawn clock",    {.TimeLeftMs = -31'025, .Depth = 28},  {-1'034,   -826, 6, None, 28}},
+        {"st",                 {.MoveTimeMs = 15'000, .Depth = 28},   {15'000,   None, 1, None, 28}},
+        {"st below zero",      {.MoveTimeMs = -1, .Depth = 28},       {0,        None, 1, None, 28}},
+        {"sd",                 {.Depth = 9},                          {Untimed,  None, 1, None, 9}},
+        {"infinite",           {.TimeLeftMs = 300'000, .Infinite = true},
+                                                                      {Untimed,  None, 1, None, 28}},
+        {"nodes",              {.Depth = 3, .Nodes = 5'000},          {Untimed,  None, 1, None, 3, 5'000}},
+    });
+    // clang-format on
+}
+
+// UCI: an optimum share of the clock less the overhead (25 ms here), the soft limit at
+// 60 % of it and the hard one at three times it, both within a cap of what is left; the
+// designed limit stays out of the way.
+TEST(SearchTime, PlanUciClock) {
+    // clang-format off
+    ExpectPlans(UciRules, 25, {
+        {"clock",              {.TimeLeftMs = 60'000},                  {Untimed, 1'199, 2, 5'997, 127}},
+        {"increment",          {.TimeLeftMs = 60'000, .IncrementMs = 1'000},
+                                                                        {Untimed, 1'649, 2, 8'247, 127}},
+        {"two to go: 7/10",    {.TimeLeftMs = 10'000, .MovesToGo = 2},  {Untimed, 2'992, 2, 6'982, 127}},
+        {"three to go: 2/5",   {.TimeLeftMs = 10'000, .MovesToGo = 3},  {Untimed, 1'995, 2, 3'990, 127}},
+        {"at most 40 to go",   {.TimeLeftMs = 80'000, .MovesToGo = 100}, {Untimed, 1'199, 2, 5'997, 127}},
+        {"increment > clock",  {.TimeLeftMs = 1'000, .IncrementMs = 60'000},
+                                                                        {Untimed,   234, 2,   390, 127}},
+        {"clock below overhead", {.TimeLeftMs = 10},                    {Untimed,     1, 2,     1, 127}},
+        {"movetime",           {.MoveTimeMs = 1'000},                   {Untimed,   975, 2,   975, 127}},
+        {"movetime < overhead", {.MoveTimeMs = 10},                     {Untimed,     1, 2,     1, 127}},
+        {"movetime > clock",   {.TimeLeftMs = 2'000, .MoveTimeMs = 5'000},
+                                                                        {Untimed,   790, 2,   790, 127}},
+        {"clock and depth",    {.TimeLeftMs = 60'000, .Depth = 6},      {Untimed, 1'199, 2, 5'997, 6}},
+        {"depth",              {.Depth = 5},                            {Untimed,  None, 1,  None, 5}},
+        {"nodes",              {.Nodes = 5'000},                        {Untimed,  None, 1,  None, 127, 5'000}},
+        {"infinite",           {.TimeLeftMs = 60'000, .Infinite = true}, {Untimed, None, 1,  None, 127}},
+    });
+    // clang-format on
+}
+
+// Whatever the clock, increment, moves to go or overhead, UCI's hard limit leaves time on
+// the clock after the overhead, and the soft limit comes no later.
+TEST(SearchTime, UciHardLimitStaysInsideTheClock) {
+    for (int64_t clock : {int64_t{0}, int64_t{1}, int64_t{27}, int64_t{100}, int64_t{1'000},
+                          int64_t{60'000}, int64_t{3'600'000}, INT64_MAX}) {
+        for (int64_t increment : {int64_t{0}, int64_t{2'000}, int64_t{600'000}, INT64_MAX}) {
+            for (int32_t movesToGo : {0, 1, 2, 3, 40, INT32_MAX}) {
+                for (int64_t overhead : {0, 25, 5'000}) {
+                    TSearchLimits limits{
+                        .TimeLeftMs = clock, .IncrementMs = increment, .MovesToGo = movesToGo};
+                    for (bool moveTime : {false, true}) {
+                        if (moveTime) limits.MoveTimeMs = INT64_MAX;
+                        const TSearchPlan plan = PlanSearch(limits, UciRules, overhead);
+                        EXPECT_GE(plan.HardLimitMs, 1);
+                        EXPECT_LE(plan.SoftLimitMs, plan.HardLimitMs);
+                        if (clock - overhead >= 2) {
+                            EXPECT_LT(plan.HardLimitMs, clock - overhead)
+                                << clock << ' ' << increment << ' ' << movesToGo << ' ' << overhead;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+// xboard's own clock fills the same record: the clock after the last move, the increment,
+// the moves left in the period; "st" and "sd" as a fixed time and a fixed depth.
+TEST(SearchTime, OwnClockFillsTheLimits) {
+    constexpr int64_t Over = DefaultMoveOverheadMs;
+    TTimeControl& tc = ResetTimeControl();
+    ParseLevel("level 40 5 0");
+    TSearchLimits limits = tc.ChargeMove();
+    EXPECT_EQ(300'000 - Over, limits.TimeLeftMs);
+    EXPECT_EQ(39, limits.MovesToGo);
+    EXPECT_EQ(28, limits.Depth);
+    EXPECT_FALSE(limits.MoveTimeMs);
+
+    ParseLevel("level 0 2 12");
+    limits = tc.ChargeMove();
+    EXPECT_EQ(120'000 - Over, limits.TimeLeftMs);
+    EXPECT_EQ(12'000, limits.IncrementMs);
+    EXPECT_EQ(0, limits.MovesToGo);
+    EXPECT_EQ(132'000 - Over, tc.TimeLeftMs);  // this move's increment is on the clock
+
+    tc.SetFixedTime(15);
+    limits = tc.ChargeMove();
+    EXPECT_EQ(15'000, limits.MoveTimeMs);
+    EXPECT_FALSE(limits.TimeLeftMs);
+
+    tc.SetFixedDepth(4);
+    limits = tc.ChargeMove();
+    EXPECT_EQ(4, limits.Depth);
+    EXPECT_FALSE(limits.TimeLeftMs);
+    EXPECT_FALSE(limits.MoveTimeMs);
+}
+
+// Each limit of the plan ends the search where it should: the iteration last begun.
+TEST(SearchTime, ThePlanEndsTheSearch) {
+    struct Case {
+        const char* what;
+        TSearchPlan plan;
+        int32_t lastIteration;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"depth",                 {Untimed, None, 1, None, 5},    5},
+        {"soft limit from 3",     {Untimed, 0,    3, None, 8},    2},
+        {"80 % rule gone",        {Untimed, 0,    6, None, 8},    5},
+        {"designed limit",        {0,       None, 1, None, 8},    4},  // three always finish
+        {"hard limit",            {Untimed, None, 1, 0,    8},    1},
+        {"node limit",            {Untimed, None, 1, None, 8, 1}, 1},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SetUpSearch("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+        Search->Time.Plan = c.plan;
+        Search->Think(Search->Time.Plan.DepthLimit);
+        EXPECT_EQ(c.lastIteration, Search->IterationDepth) << c.what;
+        EXPECT_TRUE(IsLegalHere(Search->RootBest)) << c.what;
     }
 }
 

@@ -56,7 +56,7 @@ void EngineMove() {
         move = *bookMove;
     } else {
         if (Game.SearchedMoveCount < INT32_MAX) ++Game.SearchedMoveCount;
-        Think(Search->Time.DepthLimit);
+        Think(Search->Time.Plan.DepthLimit);
         move = Game.SearchedMove;  // handed over by the listener
     }
     // The book and the search each hand over a legal move; one guard all the same, as an

@@ -34,10 +34,8 @@ int32_t UciDepthCap = MaxSearchDepth;
 
 namespace {
 
-constexpr int64_t DefaultMoveOverhead = 30;
 constexpr int64_t MaxMoveOverhead = 5000;
 
-int64_t MoveOverhead = DefaultMoveOverhead;
 bool OwnBook = true;
 
 // Shared by the reader thread and the main thread.
@@ -150,7 +148,7 @@ void SendId() {
     }
     Send("option name OwnBook type check default true");
     Send("option name Clear Hash type button");
-    Send("option name Move Overhead type spin default " + std::to_string(DefaultMoveOverhead) +
+    Send("option name Move Overhead type spin default " + std::to_string(DefaultMoveOverheadMs) +
          " min 0 max " + std::to_string(MaxMoveOverhead));
     Send("uciok");
 }
@@ -183,7 +181,7 @@ void SetOption(std::string_view line) {
             SendInfo("OwnBook takes true or false");
     } else if (name == "Move Overhead") {
         if (const auto ms = ParseIntegerIn<int64_t>(value, 0, MaxMoveOverhead))
-            MoveOverhead = *ms;
+            Search->Time.OverheadMs = *ms;  // xboard's charge per move too
         else
             SendInfo("Move Overhead takes 0 to " + std::to_string(MaxMoveOverhead));
     } else if (ApplySetting(name, value)) {
@@ -258,14 +256,12 @@ void SendBestMove(const std::string& move) {
 }
 
 void Go(const std::vector<std::string>& words) {
-    TUciClock clock;
-    int64_t wtime = -1, btime = -1, winc = 0, binc = 0, nodes = 0;
-    int32_t depth = 0;
-    bool infinite = false;
+    TSearchLimits limits;
+    int64_t wtime = -1, btime = -1, winc = 0, binc = 0, movesToGo = 0, moveTime = -1;
     for (size_t i = 1; i < words.size(); ++i) {
         const std::string& w = words[i];
         if (w == "infinite" || w == "ponder") {
-            infinite = true;
+            limits.Infinite = true;
             continue;
         }
         if (w == "searchmoves") {
@@ -281,13 +277,13 @@ void Go(const std::vector<std::string>& words) {
                           : w == "btime"     ? &btime
                           : w == "winc"      ? &winc
                           : w == "binc"      ? &binc
-                          : w == "movestogo" ? &clock.MovesToGo
-                          : w == "movetime"  ? &clock.MoveTime
-                          : w == "nodes"     ? &nodes
+                          : w == "movestogo" ? &movesToGo
+                          : w == "movetime"  ? &moveTime
+                          : w == "nodes"     ? &limits.Nodes
                                              : nullptr;
         // Every value is a count or milliseconds: none is negative.
         if (w == "depth" && n >= 0) {
-            depth = static_cast<int32_t>(std::clamp<int64_t>(n, 1, MaxSearchDepth));
+            limits.Depth = static_cast<int32_t>(std::clamp<int64_t>(n, 1, MaxSearchDepth));
             ++i;
         } else if (target && n >= 0) {
             *target = n;
@@ -297,34 +293,32 @@ void Go(const std::vector<std::string>& words) {
         }
     }
     const bool white = Pos.SideToMove == White;
-    clock.Time = white ? wtime : btime;
-    clock.Increment = std::max<int64_t>(white ? winc : binc, 0);
-    const TUciBudget budget = UciBudget(clock, MoveOverhead);
+    if (const int64_t clock = white ? wtime : btime; clock >= 0) limits.TimeLeftMs = clock;
+    if (moveTime >= 0) limits.MoveTimeMs = moveTime;
+    limits.IncrementMs = white ? winc : binc;
+    limits.MovesToGo = static_cast<int32_t>(std::min<int64_t>(movesToGo, INT32_MAX));
 
     KeepRoomForSearch();
     const TMoveList legal = LegalMoves();
     if (legal.Count == 0) {
-        if (infinite) WaitForStop();
+        if (limits.Infinite) WaitForStop();
         SendBestMove("0000");
         return;
     }
 
     SetSideWeights(Game.Personality);
     std::optional<TMoveEntry> chosen;
-    const bool playing = !infinite && depth == 0 && nodes == 0;
+    const bool playing = !limits.Infinite && limits.Depth == 0 && limits.Nodes == 0;
     if (OwnBook && playing) chosen = ChooseBookMove();
     if (chosen && legal.Find(*chosen)) {
         Listener.Move = *chosen;
-        if (infinite) WaitForStop();
+        if (limits.Infinite) WaitForStop();
     } else {
-        const int32_t maxDepth = std::min(depth > 0 ? depth : MaxSearchDepth, UciDepthCap);
-        Search->Time.SetFixedDepth(maxDepth);  // the whole-second clock stays out of the way
-        Search->HardLimitMillis = budget.HardMillis;
-        Search->SoftLimitMillis = budget.SoftMillis;
-        Search->NodeLimit = std::max<int64_t>(nodes, 0);
-        ::Think(maxDepth);
-        Search->HardLimitMillis = Search->SoftLimitMillis = Search->NodeLimit = 0;
-        if (infinite) WaitForStop();
+        TSearchPlan& plan = Search->Time.Plan;
+        plan = PlanSearch(limits, UciRules, Search->Time.OverheadMs);
+        plan.DepthLimit = std::min(plan.DepthLimit, UciDepthCap);
+        ::Think(plan.DepthLimit);
+        if (limits.Infinite) WaitForStop();
     }
     const TMoveEntry* move = legal.Find(Listener.Move);
     Search->RememberPlayedMove(move ? *move : legal[0]);  // the next search tries it first
@@ -332,23 +326,6 @@ void Go(const std::vector<std::string>& words) {
 }
 
 }  // namespace
-
-TUciBudget UciBudget(const TUciClock& clock, int64_t overheadMs) {
-    TUciBudget budget;
-    if (clock.MoveTime >= 0) {
-        budget.HardMillis = budget.SoftMillis = std::max<int64_t>(clock.MoveTime - overheadMs, 1);
-        return budget;
-    }
-    if (clock.Time < 0) return budget;  // no clock: depth, nodes or "stop" decide
-    const int64_t available = std::max<int64_t>(clock.Time - overheadMs, 1);
-    const int64_t movesToGo = clock.MovesToGo > 0 ? std::min<int64_t>(clock.MovesToGo, 40) : 30;
-    // Never more than a share of what is left, so that the moves after this one keep time.
-    const int64_t cap = movesToGo <= 2 ? available * 7 / 10 : available * 2 / 5;
-    const int64_t optimum = std::min(available / movesToGo + clock.Increment * 3 / 4, cap);
-    budget.HardMillis = std::max<int64_t>(std::min(optimum * 3, cap), 1);
-    budget.SoftMillis = std::max<int64_t>(optimum * 6 / 10, 1);
-    return budget;
-}
 
 bool IsUciLine(std::string_view line) { return Trim(line) == "uci"; }
 

@@ -1,4 +1,4 @@
-// uci.h: UCI mode: the commands, the engine's options and the time budget of a move.
+// uci.h: UCI mode: the commands and the engine's options.
 #pragma once
 
 #include <cstdint>
@@ -23,16 +23,3 @@ bool HandleUciLine(std::string_view line);
 
 // The deepest iteration a "go" may ask for; fuzzing lowers it to stay fast.
 extern int32_t UciDepthCap;
-
-struct TUciClock {
-    int64_t Time = -1;  // the engine's clock in ms; < 0: none given
-    int64_t Increment = 0;
-    int64_t MovesToGo = 0;  // 0: until the end of the game
-    int64_t MoveTime = -1;  // ms for this move; < 0: none given
-};
-struct TUciBudget {
-    int64_t SoftMillis = 0;  // no new iteration after this; 0: no limit
-    int64_t HardMillis = 0;  // the search stops here; 0: no limit
-};
-// The time of one move, `overheadMs` kept back for the GUI and the pipes.
-TUciBudget UciBudget(const TUciClock& clock, int64_t overheadMs);

@@ -9,6 +9,7 @@
 #include "position/movegen.h"
 #include "search/listener.h"
 #include "search/pv.h"
+#include "search/time_manager.h"
 
 // Search depths. The node depth indexes the pv lines and killers and is stored in a signed
 // byte of the transposition table, so iterations stop at MaxSearchDepth. Extensions lower
@@ -28,52 +29,6 @@ constexpr int32_t LostScore = -9000;  // below: illegal or mated; asks the stale
 // Plies of the position stacks kept free for a search; Think drops the oldest game plies
 // when a long game leaves fewer.
 constexpr int SearchRoom = 128;
-
-// Time control. Limits and clocks are milliseconds; clock readings are milliseconds of a
-// monotonic clock. The host sets the control from its protocol's commands through the Set
-// functions and calls Allocate before every engine move; the search runs the clock. The
-// settings stay until the next Set: a new game does not reset them.
-constexpr int32_t MovesToGo = 30;       // divisor of the allocation
-constexpr int64_t MoveOverheadMs = 25;  // charged per move beyond the search: reading, replying
-enum TimeModes : uint8_t {
-    FixedTimeMode = 0,    // "st": the same time for every move
-    FixedDepthMode = 1,   // "sd": the depth decides
-    IncrementalMode = 2,  // "level 0 BASE INC": one clock, perhaps an increment per move
-    PeriodMode = 3,       // "level MPS BASE INC": MPS moves in each period of BASE
-};
-
-struct TTimeControl {
-    // Read by anyone; written by the functions below and the search's clock readings.
-    uint8_t TimeMode = IncrementalMode;
-    int32_t DepthLimit = 7;        // maximum iteration depth
-    int64_t TimeLimitMs = 10'000;  // for one engine move
-    int64_t TimeLeftMs = 300'000;  // on the engine's clock (modes 2, 3)
-    int64_t IncrementMs = 0;       // added per move (mode 2)
-    int32_t MovesLeft = 0;         // moves left in the period (mode 3)
-    int32_t MovesPerPeriod = 0;    // mode 3
-    int64_t PeriodMs = 0;          // mode 3
-    int64_t SearchStart = 0;       // clock reading at the start of the search
-    int64_t StartTime = 0;         // the same, unless the time check restarted the clock
-    int64_t ClockNow = 0;          // the most recent clock reading
-    int64_t ElapsedMs = 0;         // from StartTime, recorded at each new best root move and
-                                   // each iteration
-    int32_t ElapsedSeconds = 0;    // ElapsedMs in whole seconds, as thinking lines show it
-    int64_t LastSearchMs = 0;      // the whole of the last search, from its start to its move
-
-    void SetFixedDepth(int32_t depth);   // taken as at least 1: every search leaves a move
-    void SetFixedTime(int32_t seconds);  // a negative time is taken as zero
-    void SetMoveTimeMs(int64_t millis);  // the same in milliseconds
-    void SetIncremental(int32_t baseSeconds, int32_t incrementSeconds);
-    void SetPeriods(int32_t moves, int32_t periodSeconds);  // moves >= 1
-    // The budget of the next engine move, from the clock less the last search and overhead.
-    void Allocate();
-
-    void StartClock();     // SearchStart, StartTime and ClockNow := the clock
-    void ReadClock();      // ClockNow := the clock
-    void RecordElapsed();  // ReadClock, then ElapsedMs and ElapsedSeconds from StartTime
-    void StopClock();      // ReadClock, then LastSearchMs from SearchStart
-    int64_t ElapsedMillis() const { return ClockNow - StartTime; }
-};
 
 // Two killer moves per depth, as (from, to); zero names no move.
 struct TKiller {
@@ -128,15 +83,8 @@ struct TSearch {
     TKiller Killers[PvRows]{};
     TPvLine PvLines[PvRows]{};  // the best line of the most recent node of each depth
 
-    // Limits a host sets beside the time control (UCI); in xboard mode they stay unset, so
-    // its searches stop exactly as before. Each one, like StopRequested, stops the
-    // search at once, whatever the iteration: the caller gets RootBest as far as it got.
-    int64_t HardLimitMillis = 0;  // > 0: stop once this much time has gone
-    int64_t SoftLimitMillis = 0;  // > 0: no new iteration once this much has gone
-    int64_t NodeLimit = 0;        // > 0: stop once this many nodes were searched
-
-    // True when the search must stop now (a host limit above, or milliseconds against
-    // TimeLimitMs).
+    // True when the search must stop now: a limit that stops at once (the plan's hard and
+    // node limits, StopRequested), or the plan's time limit after iteration 3.
     bool CheckTime();
     bool HostLimitReached() const;
     // The move the game played instead of the search's (a book move, or the guard's): the

@@ -10,9 +10,7 @@
 
 namespace {
 
-constexpr int32_t FirstTimedIteration = 6;  // from here on, under "level", an iteration starts
-                                            // only while at most 80 % of the time is used
-constexpr int32_t SingleMoveDepth = 3;      // with one legal move the search stops here
+constexpr int32_t SingleMoveDepth = 3;  // with one legal move the search stops here
 
 // Window bounds stay inside the table's 16-bit scores, whatever ASPIRATION_WINDOW says.
 constexpr int64_t WindowLimit = 32767;
@@ -72,11 +70,10 @@ void TSearch::Think(int32_t maxDepth) {
 
     // Iterative deepening, one ply at a time.
     for (int32_t depth = 1; depth <= maxDepth; ++depth) {
-        // Under "level", no new deep iteration once 80 % of the time has gone.
+        // No new iteration past the soft limit (under "level", 80 % of the time, from the
+        // sixth iteration on).
         Time.ReadClock();
-        if (depth > 1 && SoftLimitMillis > 0 && Time.ElapsedMillis() >= SoftLimitMillis) break;
-        if (depth >= FirstTimedIteration && Time.ElapsedMillis() > Time.TimeLimitMs * 8 / 10 &&
-            (Time.TimeMode == IncrementalMode || Time.TimeMode == PeriodMode))
+        if (depth >= Time.Plan.SoftFromDepth && Time.ElapsedMillis() >= Time.Plan.SoftLimitMs)
             break;
 
         // Aspiration window: a result outside the window is searched again with the full one.
