@@ -280,17 +280,16 @@ void FuzzProtocol(const uint8_t* data, size_t size) {
 void FuzzUci(const uint8_t* data, size_t size) {
     ResetEngineState(FuzzKeySeed);
     NewGame();
-    UciDepthCap = SearchDepth;  // every "go" ends on its own, however it is worded
     std::string_view input(reinterpret_cast<const char*>(data), size);
     for (size_t end; (end = input.find('\n')) != std::string_view::npos;
          input.remove_prefix(end + 1)) {
         const std::string_view line = input.substr(0, end);
         // A book name is a file to open: /dev/zero is a long read, not a fault.
         if (Contains(line, "BOOK_NAME")) continue;
-        if (!HandleUciLine(line)) break;
+        // Every "go" ends on its own at this depth, however it is worded.
+        if (!HandleUciLine(line, SearchDepth)) break;
         FUZZ_CHECK(PositionIsSane());
         FUZZ_CHECK(GamePly >= 0 && GamePly <= MaxGamePly);
         FUZZ_CHECK(!SideNotToMoveInCheck());
     }
-    UciDepthCap = MaxSearchDepth;
 }

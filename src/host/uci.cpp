@@ -30,8 +30,6 @@
 #include "search/search.h"
 #include "search/ttable.h"
 
-int32_t UciDepthCap = MaxSearchDepth;
-
 namespace {
 
 constexpr int64_t MaxMoveOverhead = 5000;
@@ -255,7 +253,7 @@ void SendBestMove(const std::string& move) {
     Send("bestmove " + move);
 }
 
-void Go(const std::vector<std::string>& words) {
+void Go(const std::vector<std::string>& words, int32_t depthCap) {
     TSearchLimits limits;
     int64_t wtime = -1, btime = -1, winc = 0, binc = 0, movesToGo = 0, moveTime = -1;
     for (size_t i = 1; i < words.size(); ++i) {
@@ -316,7 +314,7 @@ void Go(const std::vector<std::string>& words) {
     } else {
         TSearchPlan& plan = Search->Time.Plan;
         plan = PlanSearch(limits, UciRules, Search->Time.OverheadMs);
-        plan.DepthLimit = std::min(plan.DepthLimit, UciDepthCap);
+        plan.DepthLimit = std::min(plan.DepthLimit, depthCap);
         ::Think(plan.DepthLimit);
         if (limits.Infinite) WaitForStop();
     }
@@ -329,7 +327,7 @@ void Go(const std::vector<std::string>& words) {
 
 bool IsUciLine(std::string_view line) { return Trim(line) == "uci"; }
 
-bool HandleUciLine(std::string_view line) {
+bool HandleUciLine(std::string_view line, int32_t depthCap) {
     const std::vector<std::string> words = Words(line);
     if (words.empty()) return true;
     const std::string& command = words[0];
@@ -345,7 +343,7 @@ bool HandleUciLine(std::string_view line) {
     } else if (command == "position") {
         SetPosition(words);
     } else if (command == "go") {
-        Go(words);
+        Go(words, depthCap);
     } else if (command == "setoption") {
         SetOption(line);
     } else if (command == "quit") {

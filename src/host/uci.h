@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "search/search.h"
+
 // The line that chooses UCI mode when it comes first (blanks and a CR around it allowed).
 bool IsUciLine(std::string_view line);
 
@@ -17,9 +19,7 @@ void RunUci(const std::optional<std::string>& firstLine);
 // stop it, and queues every line for the main thread.
 void ReceiveUciLine(std::string* line);
 
-// Handles one command on the calling thread; a "go" searches before it returns. Without
-// the reader (fuzzing), "go infinite" does not wait for "stop". False after "quit".
-bool HandleUciLine(std::string_view line);
-
-// The deepest iteration a "go" may ask for; fuzzing lowers it to stay fast.
-extern int32_t UciDepthCap;
+// Handles one command on the calling thread; a "go" searches before it returns, at most
+// `depthCap` iterations deep (fuzzing lowers it to stay fast). Without the reader
+// (fuzzing), "go infinite" does not wait for "stop". False after "quit".
+bool HandleUciLine(std::string_view line, int32_t depthCap = MaxSearchDepth);
