@@ -223,7 +223,7 @@ int64_t ScaleEnding(int64_t s) {
     if (c == BishopPawnAgainstMinor && WrongBishopBlockade(s)) s = 0;
     const bool drawish = DrawishEnding(s);
     if (drawish) s = 0;
-    if (EvalTrace* t = ActiveTrace) {
+    if (EvalTrace* t = Eval->Trace) {
         t->EndingScaled = true;
         t->EndingClass = c;
         t->Drawish = drawish;

@@ -1,16 +1,12 @@
 // evaluate.cpp: the static score of the position, term by term in a fixed order, behind
 // the whole-evaluation cache.
-
 #include "eval/terms.h"
 #include "position/bitboard.h"
 #include "position/keys.h"
 
-uint64_t PawnAttackSets[2];
-EvalTrace* ActiveTrace = nullptr;
-
 void ComputePawnAttackSets() {
     for (int colour : {Black, White})
-        PawnAttackSets[colour] = PawnAttackSet(colour, Pos.Pawns[colour]);
+        Eval->PawnAttacks[colour] = PawnAttackSet(colour, Pos.Pawns[colour]);
 }
 
 void ClearAccumulators() {
@@ -79,7 +75,7 @@ int64_t SideTerms(int colour, EvalTrace* trace) {
 
 int32_t Compute(bool useEvalCache, bool usePawnCache) {
     TEval& e = *Eval;
-    EvalTrace* trace = ActiveTrace;
+    EvalTrace* trace = e.Trace;
 
     // The whole-evaluation cache.
     const int32_t key = Pos.HashKey;
@@ -182,8 +178,8 @@ int32_t Evaluate(bool useCache) { return Compute(useCache, true); }
 
 int32_t EvaluateUncached(EvalTrace* trace) {
     if (trace) *trace = EvalTrace{};
-    ActiveTrace = trace;
+    Eval->Trace = trace;
     const int32_t score = Compute(false, false);
-    ActiveTrace = nullptr;
+    Eval->Trace = nullptr;
     return score;
 }

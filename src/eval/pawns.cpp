@@ -121,7 +121,7 @@ int64_t PawnTerms(int s, int colour) {
         TableAt(PawnTable, BlackPawnTable, colour, s) + CentrePatterns(s, colour);
     const int64_t weak = WeakPawnValue(s, colour);
     const int64_t material = PawnMaterial(s);
-    if (EvalTrace* t = ActiveTrace) {
+    if (EvalTrace* t = Eval->Trace) {
         t->Passed[colour] += passed;
         t->PawnPlacement[colour] += placement;
         t->Weak[colour] += weak;
@@ -153,7 +153,7 @@ int64_t KingShelter(int colour) {
 
 int64_t EvaluatePawns(bool useCache) {
     TEval& e = *Eval;
-    EvalTrace* trace = ActiveTrace;
+    EvalTrace* trace = e.Trace;
 
     // The pawn cache.
     const int32_t key = Pos.PawnKey;

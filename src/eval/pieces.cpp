@@ -104,7 +104,7 @@ bool KnightActivity(int s, int colour) {
     // White's knights test the zone above the Black king, Black's the zone below White's.
     const Bitboard zone = (colour ? Geometry.KingZoneAbove : Geometry.KingZoneBelow)[king];
     const Bitboard targets = Bitboards.KnightReach[s];
-    const int safe = CountBits(targets & ~Pos.Occupied[colour] & ~PawnAttackSets[colour ^ 1]);
+    const int safe = CountBits(targets & ~Pos.Occupied[colour] & ~e.PawnAttacks[colour ^ 1]);
     const int zoneHits = CountBits(targets & zone);
     int64_t& mobility = Mobility(colour);
     mobility += safe * int64_t{e.KNIGHT_MOB_UNIT};

@@ -11,9 +11,6 @@
 #include "position/attacks.h"
 #include "position/bitboard.h"
 
-// [colour]: the squares the colour's pawns attack, as a square set (bitboard.h).
-extern uint64_t PawnAttackSets[2];
-
 // Named squares of the fixed patterns.
 namespace EvalSquares {
 enum : int {
@@ -84,9 +81,6 @@ enum : int {
 };
 }  // namespace EvalSquares
 
-// Set while the eval tool asks for a breakdown; the terms add their parts to it.
-extern EvalTrace* ActiveTrace;
-
 // value * percentage / 100, truncating towards zero. Values beyond 32 bits only come from
 // absurd settings; they are capped first so that the product cannot overflow.
 inline int64_t ScaleByPct(int64_t value, int32_t pct) {
@@ -124,7 +118,7 @@ inline int AsWhite(int colour, int square) { return colour ? square : MirrorSqua
 inline int EnemyKingSquare(int colour) { return colour ? BlackKingSquare() : WhiteKingSquare(); }
 
 // Driver.
-void ComputePawnAttackSets();  // fills PawnAttackSets
+void ComputePawnAttackSets();  // fills TEval::PawnAttacks
 void ClearAccumulators();
 int64_t MaterialAdjustments();
 int64_t ScaleAttack(int64_t sum, int32_t attackers);

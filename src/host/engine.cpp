@@ -88,7 +88,6 @@ void ResetEngineState(uint64_t keySeed) {
     CreateSearch();
     Personality = PersonalityWeights{};
     std::fill(std::begin(SideWeights), std::end(SideWeights), 100);
-    ActiveTrace = nullptr;
 
     // The search's results as the program starts with them (CreateSearch made the time
     // control anew; no listener: a test that wants the lines sets its own).
