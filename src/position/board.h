@@ -136,8 +136,8 @@ inline int WhiteKingSquare() { return PieceSquare(KingNumber); }
 inline int BlackKingSquare() { return PieceSquare(-KingNumber); }
 
 // Piece units of a side: the sum of KindUnits over its pieces (the cells WhitePieceUnits and
-// BlackPieceUnits hold this minus 16). The evaluation, the draw
-// rules and the search compare them against these levels.
+// BlackPieceUnits hold this minus 16). The evaluation, the draw rules and the search
+// compare them against these levels.
 constexpr int NoPieceUnits = 0;    // king and pawns only
 constexpr int OneMinorUnits = 1;   // a lone knight or bishop
 constexpr int TwoMinorsUnits = 2;  // two minors, or a rook
