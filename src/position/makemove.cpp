@@ -19,8 +19,9 @@ inline void ToggleKeys(int number, int square) {
     Pos.PawnKey ^= PawnKeyTerm(number, square, e.Colour, e.Kind);
 }
 
-// A capture: the piece leaves the board and the keys, and the clock starts again.
-inline void CapturePiece(int square) {
+// A capture: the piece leaves the board and the keys, and the clock starts again. Kept out
+// of MakeMove's body, which stays small for the quiet moves that make most of its calls.
+[[gnu::noinline]] void CapturePiece(int square) {
     Pos.HalfmoveClock = 0;
     const int number = Pos.Board[square];
     assert(number != 0);
