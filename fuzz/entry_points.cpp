@@ -197,7 +197,7 @@ void FuzzConfig(const uint8_t* data, size_t size) {
 
     // Whatever the file set, evaluation and search must stay defined.
     NewGame();
-    SetSideWeights(Game.Personality);
+    SetSideWeights(Game.Personality, Pos.SideToMove);
     for (const char* move : {"e2e4", "d7d5", "e4d5", "d8d5", "b1c3"}) {
         FUZZ_CHECK(OpponentMove(move));
         Evaluate(false);

@@ -80,14 +80,13 @@ TEST(EvalObject, DefaultsAndSideWeights) {
     EXPECT_FALSE(e.OUTPOSTS || e.ADVANCED_PAWN_STRUCT || e.SCALE_MATERIAL);
     for (int32_t w : SideWeights) EXPECT_EQ(100, w);
 
-    SetSideWeights(PersonalityWeights{});  // an engine playing Black
+    SetSideWeights(PersonalityWeights{}, Black);
     EXPECT_EQ(200, SideWeights[BlackAttackPct]);
     EXPECT_EQ(150, SideWeights[WhiteMobilityPct]);
     EXPECT_EQ(100, SideWeights[BlackMobilityPct]);
-    ToggleSide();
     PersonalityWeights w;
     w.MY_PAWN_SHIELD = 130;
-    SetSideWeights(w);  // an engine playing White
+    SetSideWeights(w, White);
     EXPECT_EQ(150, SideWeights[BlackMobilityPct]);
     EXPECT_EQ(130, SideWeights[WhiteShelterPct]);
 }

@@ -16,14 +16,13 @@
 // The evaluation object, as the test program's reset makes it before every test.
 inline TEval& EvalObject() { return *Eval; }
 
-// The position of `fen` with its pawn files counted and the accumulators cleared, as
+// The position of `fen` with its pawn attacks found and the accumulators cleared, as
 // Evaluate has them before the terms run.
 inline void EvalPosition(const std::string& fen) {
     EvalObject();
     InitTables();
     std::string error;
     ASSERT_TRUE(SetPositionFromFen(fen, &error)) << fen << ": " << error;
-    CountPawnFiles();
     ComputePawnAttackSets();
     ClearAccumulators();
 }

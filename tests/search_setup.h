@@ -24,7 +24,7 @@ inline void SetUpSearch(const char* fen) {
     Search->Time.SetFixedDepth(MaxSearchDepth);  // the depth decides; no listener: silent
     ASSERT_TRUE(SetPositionFromFen(fen)) << fen;
     KeyHistory[0] = ComputeHashKey();
-    SetSideWeights(PersonalityWeights{});
+    SetSideWeights(PersonalityWeights{}, Pos.SideToMove);
 }
 
 // Plays the generated move named by `text` (the first, a queen, for a promotion) and
@@ -37,7 +37,7 @@ inline void PlayGameMove(const char* text) {
         if (!move && MoveToText(m) == text) move = &m;
     ASSERT_TRUE(move) << text;
     MakeMove(*move);
-    KeyHistory[GamePly] = ComputeHashKey();
+    RecordKey();
 }
 
 // Is `move` a legal move of the current position?

@@ -23,10 +23,6 @@ enum EndingClass {
 };
 
 inline int Cell(int cell) { return Pos.Board[cell]; }
-// The side's pawns all stand on `file`; a side without pawns passes as well.
-inline bool PawnsOnlyOn(int colour, int file) {
-    return PawnCountOnFile(colour, file) == Cell(colour ? WhitePawnCount : BlackPawnCount);
-}
 inline bool KingOn(int king, int a, int b, int c, int d) {
     return king == a || king == b || king == c || king == d;
 }
@@ -34,43 +30,43 @@ inline bool KingOn(int king, int a, int b, int c, int d) {
 // The last tests of DrawishEnding: one minor and pawns that cannot beat the bare king on
 // wk (Black the stronger side), and the mirror below.
 bool BlackCannotWin(int wk) {
-    const bool aFile = PawnsOnlyOn(Black, 0), hFile = PawnsOnlyOn(Black, 7);
+    const bool aFile = PawnsOnlyOnFile(Black, 0), hFile = PawnsOnlyOnFile(Black, 7);
     // Rook pawns with the bishop of the wrong colour.
-    if (aFile && PieceOnBoard(-6) && KingOn(wk, A1, B1, A2, B2)) return true;
-    if (hFile && PieceOnBoard(-5) && KingOn(wk, H1, G1, H2, G2)) return true;
+    if (aFile && PieceOnBoard(-LightBishopNumber) && KingOn(wk, A1, B1, A2, B2)) return true;
+    if (hFile && PieceOnBoard(-DarkBishopNumber) && KingOn(wk, H1, G1, H2, G2)) return true;
     // Blocked rook pawns.
-    if (aFile && PawnOn(White, A2) && PawnOn(Black, A3) && PieceOnBoard(-5) &&
+    if (aFile && PawnOn(White, A2) && PawnOn(Black, A3) && PieceOnBoard(-DarkBishopNumber) &&
         KingOn(wk, A1, B1, C2, B2))
         return true;
-    if (hFile && PawnOn(White, H2) && PawnOn(Black, H3) && PieceOnBoard(-6) &&
+    if (hFile && PawnOn(White, H2) && PawnOn(Black, H3) && PieceOnBoard(-LightBishopNumber) &&
         KingOn(wk, H1, G1, F2, G2))
         return true;
     // Blocked knight pawns.
-    if (PawnsOnlyOn(Black, 1) && PawnOn(White, B2) && PawnOn(Black, B3) && PieceOnBoard(-6) &&
-        KingOn(wk, A1, B1, C1, D2))
+    if (PawnsOnlyOnFile(Black, 1) && PawnOn(White, B2) && PawnOn(Black, B3) &&
+        PieceOnBoard(-LightBishopNumber) && KingOn(wk, A1, B1, C1, D2))
         return true;
-    if (PawnsOnlyOn(Black, 6) && PawnOn(White, G2) && PawnOn(Black, G3) && PieceOnBoard(-5) &&
-        KingOn(wk, H1, G1, F1, E2))
+    if (PawnsOnlyOnFile(Black, 6) && PawnOn(White, G2) && PawnOn(Black, G3) &&
+        PieceOnBoard(-DarkBishopNumber) && KingOn(wk, H1, G1, F1, E2))
         return true;
     return false;
 }
 
 bool WhiteCannotWin(int bk) {
-    const bool aFile = PawnsOnlyOn(White, 0), hFile = PawnsOnlyOn(White, 7);
-    if (aFile && PieceOnBoard(5) && KingOn(bk, A8, B8, A7, B7)) return true;
-    if (hFile && PieceOnBoard(6) && KingOn(bk, H8, G8, H7, G7)) return true;
-    if (aFile && PawnOn(Black, A7) && PawnOn(White, A6) && PieceOnBoard(6) &&
+    const bool aFile = PawnsOnlyOnFile(White, 0), hFile = PawnsOnlyOnFile(White, 7);
+    if (aFile && PieceOnBoard(DarkBishopNumber) && KingOn(bk, A8, B8, A7, B7)) return true;
+    if (hFile && PieceOnBoard(LightBishopNumber) && KingOn(bk, H8, G8, H7, G7)) return true;
+    if (aFile && PawnOn(Black, A7) && PawnOn(White, A6) && PieceOnBoard(LightBishopNumber) &&
         KingOn(bk, A8, B8, C7, B7))
         return true;
-    if (hFile && PawnOn(Black, H7) && PawnOn(White, H6) && PieceOnBoard(5) &&
+    if (hFile && PawnOn(Black, H7) && PawnOn(White, H6) && PieceOnBoard(DarkBishopNumber) &&
         KingOn(bk, H8, G8, F7, G7))
         return true;
     // f7, not e7: kept as the pattern was tuned.
-    if (PawnsOnlyOn(White, 1) && PawnOn(Black, B7) && PawnOn(White, B6) && PieceOnBoard(5) &&
-        KingOn(bk, A8, B8, C8, D7))
+    if (PawnsOnlyOnFile(White, 1) && PawnOn(Black, B7) && PawnOn(White, B6) &&
+        PieceOnBoard(DarkBishopNumber) && KingOn(bk, A8, B8, C8, D7))
         return true;
-    if (PawnsOnlyOn(White, 6) && PawnOn(Black, G7) && PawnOn(White, G6) && PieceOnBoard(6) &&
-        KingOn(bk, H8, G8, F8, F7))
+    if (PawnsOnlyOnFile(White, 6) && PawnOn(Black, G7) && PawnOn(White, G6) &&
+        PieceOnBoard(LightBishopNumber) && KingOn(bk, H8, G8, F8, F7))
         return true;
     return false;
 }
@@ -122,7 +118,8 @@ int64_t BlackKingEndingTerms(int64_t s) {
 
 bool OppositeBishops() {
     return Cell(WhiteBishopCount) == 1 && Cell(BlackBishopCount) == 1 &&
-           (PieceOnBoard(5) || PieceOnBoard(-5)) && (PieceOnBoard(6) || PieceOnBoard(-6));
+           (PieceOnBoard(DarkBishopNumber) || PieceOnBoard(-DarkBishopNumber)) &&
+           (PieceOnBoard(LightBishopNumber) || PieceOnBoard(-LightBishopNumber));
 }
 
 int ClassifyEnding() {
@@ -173,11 +170,12 @@ bool BlackRookEndingFortress() {
 bool WrongBishopBlockade(int64_t s) {
     const int wk = WhiteKingSquare(), bk = BlackKingSquare();
     if (s > 0 && WhitePawnBelow(bk) &&
-        ((SquareColour(bk) == 1 && PieceOnBoard(5)) || (SquareColour(bk) == 0 && PieceOnBoard(6))))
+        ((SquareColour(bk) == 1 && PieceOnBoard(DarkBishopNumber)) ||
+         (SquareColour(bk) == 0 && PieceOnBoard(LightBishopNumber))))
         return true;
     return s < 0 && BlackPawnAbove(wk) &&
-           ((SquareColour(wk) == 1 && PieceOnBoard(-5)) ||
-            (SquareColour(wk) == 0 && PieceOnBoard(-6)));
+           ((SquareColour(wk) == 1 && PieceOnBoard(-DarkBishopNumber)) ||
+            (SquareColour(wk) == 0 && PieceOnBoard(-LightBishopNumber)));
 }
 
 bool DrawishEnding(int64_t s) {
@@ -193,11 +191,11 @@ bool DrawishEnding(int64_t s) {
         return true;
     // Pawn ending: a rook pawn whose corner the defending king holds.
     if (wu == NoPieceUnits && bu == NoPieceUnits) {
-        if (wp == 0 && ((PawnsOnlyOn(Black, 0) && KingOn(wk, A1, B1, A2, B2)) ||
-                        (PawnsOnlyOn(Black, 7) && KingOn(wk, H1, G1, H2, G2))))
+        if (wp == 0 && ((PawnsOnlyOnFile(Black, 0) && KingOn(wk, A1, B1, A2, B2)) ||
+                        (PawnsOnlyOnFile(Black, 7) && KingOn(wk, H1, G1, H2, G2))))
             return true;
-        if (bp == 0 && ((PawnsOnlyOn(White, 0) && KingOn(bk, A8, B8, A7, B7)) ||
-                        (PawnsOnlyOn(White, 7) && KingOn(bk, H8, G8, H7, G7))))
+        if (bp == 0 && ((PawnsOnlyOnFile(White, 0) && KingOn(bk, A8, B8, A7, B7)) ||
+                        (PawnsOnlyOnFile(White, 7) && KingOn(bk, H8, G8, H7, G7))))
             return true;
     }
     // One minor and pawns against a bare king that holds the corner or the blockade.
@@ -225,7 +223,7 @@ int64_t ScaleEnding(int64_t s) {
     if (c == BishopPawnAgainstMinor && WrongBishopBlockade(s)) s = 0;
     const bool drawish = DrawishEnding(s);
     if (drawish) s = 0;
-    if (EvalTrace* t = ActiveTrace) {
+    if (EvalTrace* t = Eval->Trace) {
         t->EndingScaled = true;
         t->EndingClass = c;
         t->Drawish = drawish;

@@ -28,6 +28,8 @@ struct CacheEntry {
 };
 static_assert(sizeof(CacheEntry) == 4);
 
+struct EvalTrace;  // below
+
 // The one evaluation object: both caches, the accumulators of the running
 // evaluation and every setting. Allocated zero-filled once at start-up (CreateEval); no
 // evaluation allocates.
@@ -47,6 +49,10 @@ struct TEval {
     int64_t WhiteAttackSum, BlackAttackSum;  // attack weights of those hits
     int64_t WhiteMobility, BlackMobility;
     int32_t WhiteRunner, BlackRunner;  // pawn endings: steps of the fastest runner, 9 = none
+    uint64_t PawnAttacks[2];  // [colour]: the squares its pawns attack (ComputePawnAttackSets)
+    // Set while the eval tool asks for a breakdown (EvaluateUncached); the terms add their
+    // parts to it.
+    EvalTrace* Trace;
 
     // Numeric settings (tarnwick.ini key = field name), with their defaults.
     int32_t Q_VALUE = 925;
@@ -118,8 +124,8 @@ void ResetEval();
 void FreeEval();
 void BuildBlackTables();  // the Black copies of the square tables (InitTables)
 
-// Copies the weights into SideWeights for an engine playing the side to move.
-void SetSideWeights(const PersonalityWeights& weights);
+// Copies the weights into SideWeights for an engine playing `engineColour`.
+void SetSideWeights(const PersonalityWeights& weights, int engineColour);
 
 int32_t Evaluate(bool useCache);  // score for the side to move
 

@@ -1,25 +1,12 @@
 // evaluate.cpp: the static score of the position, term by term in a fixed order, behind
 // the whole-evaluation cache.
-#include <cstring>
-
 #include "eval/terms.h"
 #include "position/bitboard.h"
 #include "position/keys.h"
 
-PawnFileEntry PawnFileCounts[11];
-uint64_t PawnAttackSets[2];
-EvalTrace* ActiveTrace = nullptr;
-
 void ComputePawnAttackSets() {
     for (int colour : {Black, White})
-        PawnAttackSets[colour] = PawnAttackSet(colour, Pos.Pawns[colour]);
-}
-
-void CountPawnFiles() {
-    std::memset(PawnFileCounts, 0, sizeof PawnFileCounts);
-    for (int colour : {Black, White})
-        for (Bitboard pawns = Pos.Pawns[colour]; pawns; pawns &= pawns - 1)
-            ++PawnFileCounts[(LowestBit(pawns) & 7) + 1].Count[colour];
+        Eval->PawnAttacks[colour] = PawnAttackSet(colour, Pos.Pawns[colour]);
 }
 
 void ClearAccumulators() {
@@ -88,15 +75,14 @@ int64_t SideTerms(int colour, EvalTrace* trace) {
 
 int32_t Compute(bool useEvalCache, bool usePawnCache) {
     TEval& e = *Eval;
-    EvalTrace* trace = ActiveTrace;
+    EvalTrace* trace = e.Trace;
 
     // The whole-evaluation cache.
     const int32_t key = Pos.HashKey;
     CacheEntry& slot = e.EvalCache[HashIndex(key)];
     if (useEvalCache && HoldsKey(slot.Key, key)) return slot.Score;
 
-    // Fresh accumulators and the squares the pawns attack. The pawns per file are counted by
-    // the pawn structure, and only when its cache does not have it.
+    // Fresh accumulators and the squares the pawns attack.
     ClearAccumulators();
     ComputePawnAttackSets();
 
@@ -192,8 +178,8 @@ int32_t Evaluate(bool useCache) { return Compute(useCache, true); }
 
 int32_t EvaluateUncached(EvalTrace* trace) {
     if (trace) *trace = EvalTrace{};
-    ActiveTrace = trace;
+    Eval->Trace = trace;
     const int32_t score = Compute(false, false);
-    ActiveTrace = nullptr;
+    Eval->Trace = nullptr;
     return score;
 }

@@ -41,13 +41,13 @@ bool AttackRay(int s, Bitboard zone, int32_t weight, int colour) {
 // none of its rays could reach it on an empty board.
 bool BishopZoneTest(int s, int colour) {
     const Bitboard z = AimedZone(EnemyKingSquare(colour), colour);
-    if (!(Bitboards.LineReach[s][1] & z)) return false;
+    if (!(Bitboards.LineReach[s][ReachDiagonals] & z)) return false;
     const int32_t w = Eval->B_ATTACKS_K;
     if (colour == White)
-        return AttackRay<4>(s, z, w, colour) || AttackRay<5>(s, z, w, colour) ||
-               AttackRay<6>(s, z, w, colour) || AttackRay<7>(s, z, w, colour);
-    return AttackRay<6>(s, z, w, colour) || AttackRay<7>(s, z, w, colour) ||
-           AttackRay<4>(s, z, w, colour) || AttackRay<5>(s, z, w, colour);
+        return AttackRay<RayUpRight>(s, z, w, colour) || AttackRay<RayUpLeft>(s, z, w, colour) ||
+               AttackRay<RayDownRight>(s, z, w, colour) || AttackRay<RayDownLeft>(s, z, w, colour);
+    return AttackRay<RayDownRight>(s, z, w, colour) || AttackRay<RayDownLeft>(s, z, w, colour) ||
+           AttackRay<RayUpRight>(s, z, w, colour) || AttackRay<RayUpLeft>(s, z, w, colour);
 }
 
 // The file rays only when the rook's file is near the king, the rank rays only when its
@@ -55,24 +55,29 @@ bool BishopZoneTest(int s, int colour) {
 bool RookZoneTest(int s, int colour) {
     const int k = EnemyKingSquare(colour);
     const Bitboard z = AimedZone(k, colour);
-    if (!(Bitboards.LineReach[s][0] & z)) return false;
+    if (!(Bitboards.LineReach[s][ReachLines] & z)) return false;
     const int32_t w = Eval->R_ATTACKS_K;
-    if (FilesNear(s, k) && (AttackRay<0>(s, z, w, colour) || AttackRay<1>(s, z, w, colour)))
+    if (FilesNear(s, k) &&
+        (AttackRay<RayUp>(s, z, w, colour) || AttackRay<RayDown>(s, z, w, colour)))
         return true;
-    return RanksNear(s, k) && (AttackRay<2>(s, z, w, colour) || AttackRay<3>(s, z, w, colour));
+    return RanksNear(s, k) &&
+           (AttackRay<RayRight>(s, z, w, colour) || AttackRay<RayLeft>(s, z, w, colour));
 }
 
 bool QueenZoneTest(int s, int colour) {
     const int k = EnemyKingSquare(colour);
     const Bitboard z = AimedZone(k, colour);
-    if (!((Bitboards.LineReach[s][0] | Bitboards.LineReach[s][1]) & z)) return false;
+    if (!((Bitboards.LineReach[s][ReachLines] | Bitboards.LineReach[s][ReachDiagonals]) & z))
+        return false;
     const int32_t w = Eval->Q_ATTACKS_K;
-    if (FilesNear(s, k) && (AttackRay<0>(s, z, w, colour) || AttackRay<1>(s, z, w, colour)))
+    if (FilesNear(s, k) &&
+        (AttackRay<RayUp>(s, z, w, colour) || AttackRay<RayDown>(s, z, w, colour)))
         return true;
-    if (RanksNear(s, k) && (AttackRay<2>(s, z, w, colour) || AttackRay<3>(s, z, w, colour)))
+    if (RanksNear(s, k) &&
+        (AttackRay<RayRight>(s, z, w, colour) || AttackRay<RayLeft>(s, z, w, colour)))
         return true;
-    return AttackRay<4>(s, z, w, colour) || AttackRay<5>(s, z, w, colour) ||
-           AttackRay<6>(s, z, w, colour) || AttackRay<7>(s, z, w, colour);
+    return AttackRay<RayUpRight>(s, z, w, colour) || AttackRay<RayUpLeft>(s, z, w, colour) ||
+           AttackRay<RayDownRight>(s, z, w, colour) || AttackRay<RayDownLeft>(s, z, w, colour);
 }
 
 namespace {
@@ -116,16 +121,16 @@ int64_t AttackPatterns() {
         r -= 120;
     // Pawn storm with a rook behind it on the open rook file; the original queen lives.
     if (wk == G1 && Has(Black, Pawn, G4) && NoPawnsAtAllOn(7) && Has(Black, Rook, H8) &&
-        PieceOnBoard(-2))
+        PieceOnBoard(-QueenNumber))
         r -= 75;
     if (wk == B1 && Has(Black, Pawn, B4) && NoPawnsAtAllOn(0) && Has(Black, Rook, A8) &&
-        PieceOnBoard(-2))
+        PieceOnBoard(-QueenNumber))
         r -= 75;
     if (bk == G8 && Has(White, Pawn, G5) && NoPawnsAtAllOn(7) && Has(White, Rook, H1) &&
-        PieceOnBoard(2))
+        PieceOnBoard(QueenNumber))
         r += 75;
     if (bk == B8 && Has(White, Pawn, B5) && NoPawnsAtAllOn(0) && Has(White, Rook, A1) &&
-        PieceOnBoard(2))
+        PieceOnBoard(QueenNumber))
         r += 75;
     // A king in the corner behind an enemy pawn; all four count for White.
     if (wk == H1 && Has(Black, Pawn, H2)) r += 120;

@@ -28,10 +28,10 @@ void FreeEval() {
     Eval = nullptr;
 }
 
-void SetSideWeights(const PersonalityWeights& w) {
-    // The engine plays the side to move: its own weights are AGGRESSION, FREEDOM and
-    // MY_PAWN_SHIELD, the opponent's CAUTION, RESTRAINT and OPPO_PAWN_SHIELD.
-    const bool white = Pos.SideToMove == White;
+void SetSideWeights(const PersonalityWeights& w, int engineColour) {
+    // The engine's own weights are AGGRESSION, FREEDOM and MY_PAWN_SHIELD, the opponent's
+    // CAUTION, RESTRAINT and OPPO_PAWN_SHIELD.
+    const bool white = engineColour == White;
     SideWeights[WhiteAttackPct] = white ? w.AGGRESSION : w.CAUTION;
     SideWeights[BlackAttackPct] = white ? w.CAUTION : w.AGGRESSION;
     SideWeights[WhiteShelterPct] = white ? w.MY_PAWN_SHIELD : w.OPPO_PAWN_SHIELD;

@@ -56,18 +56,19 @@ inline Bitboard BesideFiles(Bitboard span) {
 
 // No pawn of either colour ahead on its file, no enemy pawn ahead on the files beside it.
 bool IsPassed(int s, int colour) {
-    const Bitboard ahead = Bitboards.Rays[s][colour == White ? 0 : 1];
+    const Bitboard ahead = Bitboards.Rays[s][colour == White ? RayUp : RayDown];
     return !(ahead & (Pos.Pawns[White] | Pos.Pawns[Black])) &&
            !(BesideFiles(ahead) & Pos.Pawns[colour ^ 1]);
 }
 
+// No own pawn on the files beside it.
 bool IsIsolated(int s, int colour) {
-    return PawnsOnFile(colour, FileOf(s) - 1) == 0 && PawnsOnFile(colour, FileOf(s) + 1) == 0;
+    return !(BesideFiles(FileA << FileOf(s)) & Pos.Pawns[colour]);
 }
 
 // No own pawn beside it or behind it on the files beside it.
 bool LacksPawnSupport(int s, int colour) {
-    const Bitboard back = SquareBit(s) | Bitboards.Rays[s][colour == White ? 1 : 0];
+    const Bitboard back = SquareBit(s) | Bitboards.Rays[s][colour == White ? RayDown : RayUp];
     return !(BesideFiles(back) & Pos.Pawns[colour]);
 }
 
@@ -108,7 +109,7 @@ int64_t WeakPawnValue(int s, int colour) {
     const TEval& e = *Eval;
     const int enemy = colour ^ 1;
     int64_t v = TableAt(WeakPawnTable, BlackWeakPawnTable, colour, s) + int64_t{e.P_WEAK};
-    if (PawnsOnFile(enemy, FileOf(s)) == 0) v -= 5;
+    if (NoPawnOnFile(enemy, FileOf(s))) v -= 5;
     if (BothSidesShort()) v -= Geometry.Closeness[EnemyKingSquare(colour)][s];
     if (PawnOn(enemy, s + Up(colour))) v += 5;
     return v;
@@ -120,7 +121,7 @@ int64_t PawnTerms(int s, int colour) {
         TableAt(PawnTable, BlackPawnTable, colour, s) + CentrePatterns(s, colour);
     const int64_t weak = WeakPawnValue(s, colour);
     const int64_t material = PawnMaterial(s);
-    if (EvalTrace* t = ActiveTrace) {
+    if (EvalTrace* t = Eval->Trace) {
         t->Passed[colour] += passed;
         t->PawnPlacement[colour] += placement;
         t->Weak[colour] += weak;
@@ -137,38 +138,37 @@ int64_t KingShelter(int colour) {
     // The king's file, then the files to its right and left.
     if (PawnOn(colour, k + up) || PawnOn(colour, k + 2 * up))
         t += e.P_PROTECTS_K;
-    else if (PawnsOnFile(colour, FileOf(k)) == 0)
+    else if (NoPawnOnFile(colour, FileOf(k)))
         t += e.P_DESERTED_K;
     if (PawnOn(colour, k + up + 1) || PawnOn(colour, k + 2 * up + 1) || PawnOn(colour, k + 1))
         t += e.P_PROTECTS_K;
-    else if (OnBoard(k + 1) && PawnsOnFile(colour, FileOf(k) + 1) == 0)
+    else if (OnBoard(k + 1) && NoPawnOnFile(colour, FileOf(k) + 1))
         t += e.P_DESERTED_K;
     if (PawnOn(colour, k + up - 1) || PawnOn(colour, k + 2 * up - 1) || PawnOn(colour, k - 1))
         t += e.P_PROTECTS_K;
-    else if (OnBoard(k - 1) && PawnsOnFile(colour, FileOf(k) - 1) == 0)
+    else if (OnBoard(k - 1) && NoPawnOnFile(colour, FileOf(k) - 1))
         t += e.P_DESERTED_K;
     return ScaleByPct(t, SideWeights[colour ? WhiteShelterPct : BlackShelterPct]);
 }
 
 int64_t EvaluatePawns(bool useCache) {
     TEval& e = *Eval;
-    EvalTrace* trace = ActiveTrace;
+    EvalTrace* trace = e.Trace;
 
     // The pawn cache.
     const int32_t key = Pos.PawnKey;
     CacheEntry& slot = e.PawnCache[HashIndex(key)];
     if (useCache && HoldsKey(slot.Key, key)) return slot.Score;
     if (trace) trace->PawnsComputed = true;
-    CountPawnFiles();
 
     // Every pawn's own terms.
     int64_t sum = 0;
     e.WhiteRunner = e.BlackRunner = 9;
-    for (int n = 9; n <= 16; ++n) {
+    for (int n = FirstPawnNumber; n <= LastPawnNumber; ++n) {
         const PieceEntry& p = Piece(n);
         if (p.Square != NoSquare && p.Kind == Pawn) sum += PawnTerms(p.Square, White);
     }
-    for (int n = -16; n <= -8; ++n) {
+    for (int n = -LastPawnNumber; n <= -FirstPawnNumber; ++n) {
         const PieceEntry& p = Piece(n);
         if (p.Square != NoSquare && p.Kind == Pawn) sum -= PawnTerms(p.Square, Black);
     }
@@ -177,8 +177,9 @@ int64_t EvaluatePawns(bool useCache) {
     int64_t doubled[2] = {0, 0};
     for (int file = 0; file < 8; ++file)
         for (int colour : {White, Black}) {
-            if (PawnsOnFile(colour, file) > 1) doubled[colour] += e.P_DOUBLE;
-            if (PawnsOnFile(colour, file) > 2) doubled[colour] += 2 * int64_t{e.P_DOUBLE};
+            const int pawns = PawnCountOnFile(colour, file);
+            if (pawns > 1) doubled[colour] += e.P_DOUBLE;
+            if (pawns > 2) doubled[colour] += 2 * int64_t{e.P_DOUBLE};
         }
     sum += doubled[White] - doubled[Black];
 

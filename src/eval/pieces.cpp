@@ -38,16 +38,17 @@ int64_t OutpostBonus(const SquareTable& white, const SquareTable& black, int s, 
     return v;
 }
 
-// Bishops carry fixed numbers by the colour of their squares: 5 dark, 6 light (Black's
-// negative). True when the side has lost its bishop for the other square colour than s,
-// the squares its pawn on s leaves weak, while the enemy keeps his.
+// Bishops carry fixed numbers by the colour of their squares (DarkBishopNumber,
+// LightBishopNumber). True when the side has lost its bishop for the other square colour
+// than s, the squares its pawn on s leaves weak, while the enemy keeps his.
 bool OnlyEnemyBishopOffColour(int colour, int s) {
-    const int number = SquareColour(s) ? 5 : 6;
+    const int number = SquareColour(s) ? DarkBishopNumber : LightBishopNumber;
     const int own = colour ? number : -number;
     return !PieceOnBoard(own) && PieceOnBoard(-own);
 }
 
-// The free squares on the four rays from s: the diagonals (first = 4) or the lines (0).
+// The free squares on the four rays from s: the lines (First = RayUp) or the diagonals
+// (First = RayUpRight).
 template <int First>
 int32_t FreeSquares(int s) {
     const Bitboard occupied = AllPieces();
@@ -103,7 +104,7 @@ bool KnightActivity(int s, int colour) {
     // White's knights test the zone above the Black king, Black's the zone below White's.
     const Bitboard zone = (colour ? Geometry.KingZoneAbove : Geometry.KingZoneBelow)[king];
     const Bitboard targets = Bitboards.KnightReach[s];
-    const int safe = CountBits(targets & ~Pos.Occupied[colour] & ~PawnAttackSets[colour ^ 1]);
+    const int safe = CountBits(targets & ~Pos.Occupied[colour] & ~e.PawnAttacks[colour ^ 1]);
     const int zoneHits = CountBits(targets & zone);
     int64_t& mobility = Mobility(colour);
     mobility += safe * int64_t{e.KNIGHT_MOB_UNIT};
@@ -224,7 +225,7 @@ int64_t BishopTerms(int s, int colour) {
     const TEval& e = *Eval;
     const int enemy = colour ^ 1;
     int64_t v = TableAt(BishopTable, BlackBishopTable, colour, s) + int64_t{e.B_VALUE};
-    Mobility(colour) += SliderMobility(FreeSquares<4>(s));
+    Mobility(colour) += SliderMobility(FreeSquares<RayUpRight>(s));
     if (BishopZoneTest(s, colour)) ++Attackers(colour);
 
     const auto at = [colour](int square) { return AsWhite(colour, square); };
@@ -278,7 +279,7 @@ int64_t RookTerms(int s, int colour) {
     const TEval& e = *Eval;
     const int enemy = colour ^ 1;
     int64_t v = TableAt(RookTable, BlackRookTable, colour, s) + int64_t{e.R_VALUE};
-    Mobility(colour) += SliderMobility(FreeSquares<0>(s)) / 2;
+    Mobility(colour) += SliderMobility(FreeSquares<RayUp>(s)) / 2;
     if (RookZoneTest(s, colour)) ++Attackers(colour);
 
     if (NoPawnOnFile(colour, FileOf(s))) {

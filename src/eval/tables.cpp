@@ -28,7 +28,7 @@ constexpr SquareTable ByFile(const std::array<int32_t, 8>& files, int firstRank,
 void Mirror(const SquareTable& white, SquareTable& black) {
     black.fill(0);
     for (int s = 0; s < 128; ++s)
-        if (!(s & 0x88)) black[MirrorSquare(s)] = white[s];
+        if (!(s & OffBoard)) black[MirrorSquare(s)] = white[s];
 }
 
 }  // namespace

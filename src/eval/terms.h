@@ -11,18 +11,6 @@
 #include "position/attacks.h"
 #include "position/bitboard.h"
 
-// Pawns per file, for files -1..9 ([file + 1]); the outer entries stay 0 so that a term
-// may look beside the a- or h-file without a bounds test. Count[Black], Count[White].
-struct PawnFileEntry {
-    int8_t Count[2];
-};
-extern PawnFileEntry PawnFileCounts[11];
-// Filled by CountPawnFiles, which only the pawn structure (behind its cache) runs: the other
-// terms read the pawn sets directly (PawnCountOnFile, NoPawnOnFile).
-inline int PawnsOnFile(int colour, int file) { return PawnFileCounts[file + 1].Count[colour]; }
-// [colour]: the squares the colour's pawns attack, as a square set (bitboard.h).
-extern uint64_t PawnAttackSets[2];
-
 // Named squares of the fixed patterns.
 namespace EvalSquares {
 enum : int {
@@ -93,9 +81,6 @@ enum : int {
 };
 }  // namespace EvalSquares
 
-// Set while the eval tool asks for a breakdown; the terms add their parts to it.
-extern EvalTrace* ActiveTrace;
-
 // value * percentage / 100, truncating towards zero. Values beyond 32 bits only come from
 // absurd settings; they are capped first so that the product cannot overflow.
 inline int64_t ScaleByPct(int64_t value, int32_t pct) {
@@ -108,10 +93,14 @@ inline bool PieceOnBoard(int number) { return Piece(number).Square != NoSquare; 
 inline bool PawnOn(int colour, int square) {
     return OnBoard(square) && (Pos.Pawns[colour] >> BitIndex(square) & 1);
 }
-// The colour's pawns on a file (0-7), from the pawn set.
+// The colour's pawns on a file (0-7), from the pawn set: the one source of pawns per file.
 inline bool NoPawnOnFile(int colour, int file) { return !(Pos.Pawns[colour] & FileA << file); }
 inline int PawnCountOnFile(int colour, int file) {
     return CountBits(Pos.Pawns[colour] & FileA << file);
+}
+// All of the colour's pawns stand on `file`; a side without pawns passes as well.
+inline bool PawnsOnlyOnFile(int colour, int file) {
+    return !(Pos.Pawns[colour] & ~(FileA << file));
 }
 inline int FileDistance(int a, int b) {
     const int d = FileOf(a) - FileOf(b);
@@ -129,8 +118,7 @@ inline int AsWhite(int colour, int square) { return colour ? square : MirrorSqua
 inline int EnemyKingSquare(int colour) { return colour ? BlackKingSquare() : WhiteKingSquare(); }
 
 // Driver.
-void CountPawnFiles();         // fills PawnFileCounts
-void ComputePawnAttackSets();  // fills PawnAttackSets
+void ComputePawnAttackSets();  // fills TEval::PawnAttacks
 void ClearAccumulators();
 int64_t MaterialAdjustments();
 int64_t ScaleAttack(int64_t sum, int32_t attackers);

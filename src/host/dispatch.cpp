@@ -84,7 +84,7 @@ void LeaveEditMode() {
         SendResultLine("Error (illegal position): " + error);  // as xboard spells it
         return;                                                // the old position stays
     }
-    KeyHistory[GamePly] = ComputeHashKey();
+    RecordKey();
 }
 
 // One line in edit mode: never a command or a move.

@@ -82,12 +82,10 @@ void ResetEngineState(uint64_t keySeed) {
     CreateSearch();  // its results, tables and time control; no listener: a silent search
     Game = TGame{};
     std::fill(std::begin(SideWeights), std::end(SideWeights), 100);
-    ActiveTrace = nullptr;
     ClearHashTable();
 
     SeedRandom(keySeed);
     MakeKeyTable();
-    std::fill(std::begin(PositionHistory), std::end(PositionHistory), PositionBlock{});
-    std::fill(std::begin(KeyHistory), std::end(KeyHistory), 0);
+    ClearHistoryStacks();
     StartNewGame();
 }

@@ -49,7 +49,7 @@ void EngineMove() {
         AnnounceNoMove();
         return;
     }
-    SetSideWeights(Game.Personality);
+    SetSideWeights(Game.Personality, Pos.SideToMove);
     Search->Time.Allocate();
     TMoveEntry move{};
     if (const auto bookMove = GameBookMove()) {
@@ -82,7 +82,7 @@ bool OpponentMove(std::string_view line) {
 
 void AfterGameMove() {
     AnnounceGameEnd();
-    KeyHistory[GamePly] = Pos.HashKey;
+    RecordKey();
 }
 
 void AnnounceGameEnd() {

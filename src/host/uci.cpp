@@ -191,8 +191,6 @@ void SetOption(std::string_view line) {
     }
 }
 
-void RecordPosition() { KeyHistory[GamePly] = ComputeHashKey(); }
-
 // "position startpos|fen FEN [moves M...]". A bad FEN leaves the initial position; the moves
 // are played until the first one that is not legal.
 void SetPosition(const std::vector<std::string>& words) {
@@ -216,7 +214,7 @@ void SetPosition(const std::vector<std::string>& words) {
         SetInitialPosition();
         fenOk = false;
     }
-    RecordPosition();
+    RecordKey();
     if (!fenOk) return;
     if (i < words.size() && words[i] != "moves") {
         SendInfo("position: expected 'moves', got '" + words[i] + "'");
@@ -232,7 +230,7 @@ void SetPosition(const std::vector<std::string>& words) {
             return;
         }
         MakeMove(*move);
-        RecordPosition();
+        RecordKey();
     }
 }
 
@@ -304,7 +302,7 @@ void Go(const std::vector<std::string>& words, int32_t depthCap) {
         return;
     }
 
-    SetSideWeights(Game.Personality);
+    SetSideWeights(Game.Personality, Pos.SideToMove);
     std::optional<TMoveEntry> chosen;
     const bool playing = !limits.Infinite && limits.Depth == 0 && limits.Nodes == 0;
     if (OwnBook && playing) chosen = ChooseBookMove();
@@ -339,7 +337,7 @@ bool HandleUciLine(std::string_view line, int32_t depthCap) {
         StartNewGame();
         ClearCaches();
         Search->ClearTables();
-        RecordPosition();
+        RecordKey();
     } else if (command == "position") {
         SetPosition(words);
     } else if (command == "go") {

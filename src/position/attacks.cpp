@@ -55,7 +55,7 @@ constexpr auto AttackVectors = [] {
         v.Kinds = static_cast<uint8_t>(v.Kinds | kinds);
     };
     for (int ray = 0; ray < 8; ++ray) {
-        const int slider = ray < 4 ? Rook : Bishop;
+        const int slider = IsLineRay(ray) ? Rook : Bishop;
         for (int n = 1; n <= 7; ++n)
             add(n * RayDirections[ray], ray,
                 (1 << slider) | (1 << Queen) | (n == 1 ? 1 << King : 0));
@@ -92,7 +92,8 @@ inline bool PieceAttacks(int kind, int from, int target, Bitboard occupied) {
 // The side's pieces but its pawns that stand on a line or a knight step from the square.
 // Most positions leave two or three such pieces to look at.
 bool PieceListAttacks(int colour, int square, bool withKing) {
-    const Bitboard reach = Bitboards.LineReach[square][0] | Bitboards.LineReach[square][1] |
+    const Bitboard reach = Bitboards.LineReach[square][ReachLines] |
+                           Bitboards.LineReach[square][ReachDiagonals] |
                            Bitboards.KnightReach[square];
     const Bitboard occupied = AllPieces();
     for (Bitboard near = reach & Pos.Occupied[colour] & ~Pos.Pawns[colour]; near;
@@ -145,7 +146,7 @@ bool RecognisedDraw() {
 
 bool PlainMoveGivesCheck(int from, int to) {
     const int us = Pos.SideToMove;
-    const int king = PieceSquare(us == White ? -1 : 1);
+    const int king = PieceSquare(us == White ? -KingNumber : KingNumber);
     assert(OnBoard(king) && !SquareAttacked(us, king, true));
     const int kind = PieceKindAt(from);
     const Bitboard occupied = (AllPieces() & ~SquareBit(from)) | SquareBit(to);
@@ -163,5 +164,5 @@ bool PlainMoveGivesCheck(int from, int to) {
     // The moved piece itself may now stand first on the line: it was tested above.
     if (nearest < 0 || nearest == BitIndex(to)) return false;
     const int square = SquareOfBit(nearest);
-    return PieceAt(us, line.Ray < 4 ? Rook : Bishop, square) || PieceAt(us, Queen, square);
+    return PieceAt(us, IsLineRay(line.Ray) ? Rook : Bishop, square) || PieceAt(us, Queen, square);
 }

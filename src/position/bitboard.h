@@ -9,9 +9,11 @@
 
 using Bitboard = uint64_t;
 
-// The bit of a 0x88 square. An off-board square has no bit of its own; the mask keeps
-// the shift defined for any value a caller may pass.
+// The bit of a 0x88 square: 8 * rank + file, the square 16 * rank + file with its rank
+// halved. An off-board square has no bit of its own; the mask keeps the shift defined for
+// any value a caller may pass.
 constexpr int BitIndex(int square) { return ((square + (square & 7)) >> 1) & 63; }
+// The 0x88 square of a bit index 0..63, the inverse of BitIndex: the rank bits doubled.
 constexpr int SquareOfBit(int bit) { return bit + (bit & ~7); }
 constexpr Bitboard SquareBit(int square) { return Bitboard{1} << BitIndex(square); }
 
@@ -34,8 +36,12 @@ constexpr int CountBits(Bitboard b) {
 
 // The eight ray directions: RookDirections, then BishopDirections. A step that raises the
 // 0x88 square raises the bit index too, so the nearest square on an upward ray is its
-// lowest bit and on a downward ray its highest.
+// lowest bit and on a downward ray its highest. "Up" is towards rank 8, "right" towards the
+// h-file.
+constexpr int RayUp = 0, RayDown = 1, RayRight = 2, RayLeft = 3;
+constexpr int RayUpRight = 4, RayUpLeft = 5, RayDownRight = 6, RayDownLeft = 7;
 constexpr int RayDirections[8] = {16, -16, 1, -1, 17, 15, -15, -17};
+constexpr bool IsLineRay(int ray) { return ray < RayUpRight; }  // a rook's, not a bishop's
 static_assert(RayDirections[0] == RookDirections[0] && RayDirections[1] == RookDirections[1] &&
               RayDirections[2] == RookDirections[2] && RayDirections[3] == RookDirections[3]);
 static_assert(RayDirections[4] == BishopDirections[0] && RayDirections[5] == BishopDirections[1] &&
@@ -45,8 +51,9 @@ struct BitboardTables {
     Bitboard Rays[128][8];  // [0x88 square][ray]: the squares beyond it, to the edge
     Bitboard KnightReach[128];
     Bitboard KingReach[128];
-    Bitboard LineReach[128][2];  // [square][0]: the four lines (rays 0-3), [1]: the diagonals
+    Bitboard LineReach[128][2];  // [square][ReachLines]: rays Up to Left, [ReachDiagonals]
 };
+constexpr int ReachLines = 0, ReachDiagonals = 1;  // the index of LineReach
 
 constexpr BitboardTables MakeBitboardTables() {
     BitboardTables t{};
@@ -55,7 +62,8 @@ constexpr BitboardTables MakeBitboardTables() {
         for (int i = 0; i < 8; ++i)
             for (int to = s + RayDirections[i]; to >= 0 && !(to & OffBoard); to += RayDirections[i])
                 t.Rays[s][i] |= SquareBit(to);
-        for (int i = 0; i < 8; ++i) t.LineReach[s][i / 4] |= t.Rays[s][i];
+        for (int i = 0; i < 8; ++i)
+            t.LineReach[s][IsLineRay(i) ? ReachLines : ReachDiagonals] |= t.Rays[s][i];
         for (int i = 0; i < 8; ++i) {
             if (const int to = s + KnightOffsets[i]; to >= 0 && !(to & OffBoard))
                 t.KnightReach[s] |= SquareBit(to);
@@ -85,16 +93,18 @@ inline int NearestOnRay(int square, Bitboard occupied) {
 // occupancy of the line as a byte.
 struct LineTables {
     uint8_t Free[8][256][2];
-    // [0x88 square][0]: the files the diagonal through the square (rays 4 and 7) does not
-    // reach, as a byte; [1]: the same for the other diagonal (rays 5 and 6).
+    // [0x88 square][0]: the files the diagonal through the square (rays UpRight and
+    // DownLeft) does not reach, as a byte; [1]: the same for the other diagonal (UpLeft and
+    // DownRight).
     uint8_t OffDiagonal[128][2];
 };
 constexpr LineTables MakeLineTables() {
     LineTables t{};
     for (int s = 0; s < 128; ++s) {
         if (s & OffBoard) continue;
-        const Bitboard diagonals[2] = {Bitboards.Rays[s][4] | Bitboards.Rays[s][7],
-                                       Bitboards.Rays[s][5] | Bitboards.Rays[s][6]};
+        const Bitboard diagonals[2] = {
+            Bitboards.Rays[s][RayUpRight] | Bitboards.Rays[s][RayDownLeft],
+            Bitboards.Rays[s][RayUpLeft] | Bitboards.Rays[s][RayDownRight]};
         for (int d = 0; d < 2; ++d) {
             const int files = static_cast<int>((diagonals[d] * FileA) >> 56) | 1 << (s & 7);
             t.OffDiagonal[s][d] = static_cast<uint8_t>(~files & 255);
@@ -122,21 +132,30 @@ template <int Ray>
 inline int EmptyOnRay(int square, Bitboard occupied) {
     // The line's two rays: up and down, right and left, up-right and down-left, up-left and
     // down-right.
-    constexpr int first = Ray < 2 ? 0 : Ray < 4 ? 2 : (Ray == 4 || Ray == 7) ? 4 : 5;
-    constexpr int second = Ray < 2 ? 1 : Ray < 4 ? 3 : (Ray == 4 || Ray == 7) ? 7 : 6;
+    constexpr bool risingDiagonal = Ray == RayUpRight || Ray == RayDownLeft;
+    constexpr int first = Ray <= RayDown   ? RayUp
+                          : Ray <= RayLeft ? RayRight
+                          : risingDiagonal ? RayUpRight
+                                           : RayUpLeft;
+    constexpr int second = Ray <= RayDown   ? RayDown
+                           : Ray <= RayLeft ? RayLeft
+                           : risingDiagonal ? RayDownLeft
+                                            : RayDownRight;
     const Bitboard line =
         occupied & (Bitboards.Rays[square][first] | Bitboards.Rays[square][second]);
-    if constexpr (Ray < 2) {
+    if constexpr (Ray <= RayDown) {
         // A file: moved to the a-file, then rank r to bit 7 - r of the top byte.
         constexpr Bitboard fileToByte = 0x8040201008040201ULL;
         const int bits = static_cast<int>(((line >> (square & 7)) * fileToByte) >> 56);
-        return Lines.Free[7 - (square >> 4)][bits][Ray == 1];
+        return Lines.Free[7 - (square >> 4)][bits][Ray == RayDown];
     } else {
         // A rank or a diagonal: each square to the bit of its file in the top byte. The files
         // a diagonal does not reach count as occupied, so that its count ends where it does.
         int bits = static_cast<int>((line * FileA) >> 56);
-        if constexpr (Ray >= 4) bits |= Lines.OffDiagonal[square][Ray == 4 || Ray == 7 ? 0 : 1];
-        return Lines.Free[square & 7][bits][Ray == 2 || Ray == 4 || Ray == 6];
+        if constexpr (!IsLineRay(Ray)) bits |= Lines.OffDiagonal[square][risingDiagonal ? 0 : 1];
+        // Towards the h-file the positions on the byte rise ([1]), towards the a-file they fall.
+        constexpr bool towardsH = Ray == RayRight || Ray == RayUpRight || Ray == RayDownRight;
+        return Lines.Free[square & 7][bits][towardsH];
     }
 }
 

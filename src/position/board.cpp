@@ -1,9 +1,10 @@
 #include "position/board.h"
 
+#include <cassert>
 #include <cstring>
 
 #include "position/bitboard.h"
-#include "position/keys.h"
+#include "position/fen.h"
 
 PositionBlock Pos;
 int GamePly = 0;
@@ -20,58 +21,23 @@ void ResetPieceList() {
     Piece(0).Colour = -1;
 }
 
-void ClearBoard() {
-    GamePly = 0;
-    Pos.SideToMove = White;
-    Pos.EpSquare = NoSquare;
-    Pos.HalfmoveClock = 0;
-    std::memset(Pos.Board, 0, sizeof Pos.Board);
-    for (PieceEntry& e : Pos.PieceList) {
+void SetInitialPosition() {
+    [[maybe_unused]] const bool set = SetPositionFromFen(InitialFen);
+    assert(set);
+}
+
+PositionBlock EmptyBlock() {
+    PositionBlock block{};
+    for (int n = -16; n <= 16; ++n) {
+        PieceEntry& e = block.PieceList[n + 16];
         e.Kind = NoKind;
         e.Square = NoSquare;
+        e.Colour = static_cast<int8_t>(n > 0 ? White : n < 0 ? Black : -1);
     }
-    RefreshKeys();
-    RefreshSquareSets();
-}
-
-void PutPiece(int kind, int square, int number) {
-    Pos.Board[square] = static_cast<int8_t>(number);
-    Piece(number).Square = static_cast<int8_t>(square);
-    Piece(number).Kind = static_cast<int8_t>(kind);
-}
-
-void SetInitialPosition() {
-    ClearBoard();
-
-    // clang-format off
-    struct Placement { int number, kind, square; };
-    static constexpr Placement Pieces[] = {
-        {1, King, SqE1},   {-1, King, SqE8},
-        {2, Queen, SqD1},  {-2, Queen, SqD8},
-        {3, Rook, SqA1},   {-3, Rook, SqA8},
-        {4, Rook, SqH1},   {-4, Rook, SqH8},
-        {5, Bishop, SqC1}, {-5, Bishop, SqF8},  // numbered by square colour: 5 dark, 6 light
-        {6, Bishop, SqF1}, {-6, Bishop, SqC8},
-        {7, Knight, SqB1}, {-7, Knight, SqB8},
-        {8, Knight, SqG1}, {-8, Knight, SqG8},
-    };
-    // clang-format on
-    for (const Placement& p : Pieces) PutPiece(p.kind, p.square, p.number);
-    for (int file = 0; file < 8; ++file) {
-        PutPiece(Pawn, 16 + file, 9 + file);
-        PutPiece(Pawn, 96 + file, -(9 + file));
-    }
-
-    Pos.Board[WhitePawnCount] = Pos.Board[BlackPawnCount] = 8;
-    Pos.Board[WhiteKnightCount] = Pos.Board[BlackKnightCount] = 2;
-    Pos.Board[WhiteBishopCount] = Pos.Board[BlackBishopCount] = 2;
-    Pos.Board[WhiteRookCount] = Pos.Board[BlackRookCount] = 2;
-    Pos.Board[WhiteQueenCount] = Pos.Board[BlackQueenCount] = 1;
-    Pos.Board[WhitePieceUnits] = Pos.Board[BlackPieceUnits] = -5;
-    RefreshKeys();
-    RefreshSquareSets();
-
-    PositionHistory[0] = Pos;
+    block.Board[WhitePieceUnits] = block.Board[BlackPieceUnits] = NoPieceUnits - 16;
+    block.SideToMove = White;
+    block.EpSquare = NoSquare;
+    return block;
 }
 
 void ComputeSquareSets(PositionBlock& block) {
@@ -91,7 +57,10 @@ void ComputeSquareSets(PositionBlock& block) {
     }
 }
 
-void RefreshSquareSets() { ComputeSquareSets(Pos); }
+void ClearHistoryStacks() {
+    std::memset(PositionHistory, 0, sizeof PositionHistory);
+    std::memset(KeyHistory, 0, sizeof KeyHistory);
+}
 
 void ShiftHistory(int plies) {
     if (plies <= 0) return;

@@ -45,6 +45,30 @@ constexpr int BlackQueenCount = 31;
 constexpr int WhitePieceUnits = 40;  // piece units minus 16: -16 = king and pawns only
 constexpr int BlackPieceUnits = 41;
 
+// The counter cells of each kind, [colour][kind]: kings have none (0: never written).
+// clang-format off
+constexpr int CountCell[2][7] = {
+    {0, BlackPawnCount, BlackKnightCount, BlackBishopCount, BlackRookCount, BlackQueenCount, 0},
+    {0, WhitePawnCount, WhiteKnightCount, WhiteBishopCount, WhiteRookCount, WhiteQueenCount, 0},
+};
+// clang-format on
+constexpr int UnitsCell[2] = {BlackPieceUnits, WhitePieceUnits};
+// Piece units of each kind (PieceUnits below): knight and bishop 1, rook 2, queen 3.
+constexpr int KindUnits[7] = {0, 0, 1, 1, 2, 3, 0};
+
+// Piece numbers, White's; Black's are their negatives. A set-up hands them out by kind
+// (fen.cpp), bishops by the colour of their square; a promoted pawn keeps its pawn number.
+constexpr int KingNumber = 1;
+constexpr int QueenNumber = 2;
+constexpr int ARookNumber = 3;  // the rooks that start in the a- and h-corners
+constexpr int HRookNumber = 4;
+constexpr int DarkBishopNumber = 5;
+constexpr int LightBishopNumber = 6;
+constexpr int FirstKnightNumber = 7;
+constexpr int SecondKnightNumber = 8;
+constexpr int FirstPawnNumber = 9;
+constexpr int LastPawnNumber = 16;
+
 // Step tables; their order fixes move listing and attack test order.
 constexpr int KnightOffsets[8] = {18, -18, 33, -33, 31, -31, 14, -14};
 constexpr int KingOffsets[8] = {16, -16, 1, -1, 17, -15, 15, -17};
@@ -70,7 +94,7 @@ struct PositionBlock {
     int32_t HashKey;
     int32_t PawnKey;
     // The same pieces as square sets (bitboard.h), [Black] and [White]: every piece of the
-    // colour, and its pawns. Kept by every make; RefreshSquareSets after building by hand.
+    // colour, and its pawns. Kept with the board by the placement functions (placement.h).
     uint64_t Occupied[2];
     uint64_t Pawns[2];
     // Knights, bishops, rooks and queens of both colours, [kind - Knight]: the evaluation
@@ -108,12 +132,12 @@ inline void ToggleSide() {
     Pos.PawnKey ^= BlackToMoveKey;
 }
 inline int SideSign() { return Pos.SideToMove == White ? 1 : -1; }
-inline int WhiteKingSquare() { return Pos.PieceList[1 + 16].Square; }
-inline int BlackKingSquare() { return Pos.PieceList[-1 + 16].Square; }
+inline int WhiteKingSquare() { return PieceSquare(KingNumber); }
+inline int BlackKingSquare() { return PieceSquare(-KingNumber); }
 
-// Piece units of a side: knight and bishop 1, rook 2, queen 3, kings and pawns none (the
-// cells WhitePieceUnits and BlackPieceUnits hold this minus 16). The evaluation, the draw
-// rules and the search compare them against these levels.
+// Piece units of a side: the sum of KindUnits over its pieces (the cells WhitePieceUnits and
+// BlackPieceUnits hold this minus 16). The evaluation, the draw rules and the search
+// compare them against these levels.
 constexpr int NoPieceUnits = 0;    // king and pawns only
 constexpr int OneMinorUnits = 1;   // a lone knight or bishop
 constexpr int TwoMinorsUnits = 2;  // two minors, or a rook
@@ -128,18 +152,25 @@ inline bool NoPiecesLeft() {
 }
 
 void ResetPieceList();
-void ClearBoard();
-void PutPiece(int kind, int square, int number);
+// The position a new game starts from: the FEN reader on the initial position.
 void SetInitialPosition();
-// Sets a block's square sets (Occupied, Pawns, KindSets, OnBoard) from its piece list, and
-// RefreshSquareSets does it for Pos after a position was built by hand.
+// A block without pieces: every piece off the board, counters zero and the piece units at
+// none, White to move, no en-passant square. Pieces go in with PutPiece (placement.h).
+PositionBlock EmptyBlock();
+// Sets a block's square sets (Occupied, Pawns, KindSets, OnBoard) from its piece list: the
+// sanity check compares them with the ones the placement functions kept.
 void ComputeSquareSets(PositionBlock& block);
-void RefreshSquareSets();
 
 // The bit of a piece number in OnBoard of its colour.
 inline uint32_t OnBoardBit(int number) {
     return uint32_t{1} << (number > 0 ? number - 1 : number + 16);
 }
+
+// Stores the current key as the entry of GamePly in KeyHistory: the repetition tests find it
+// there once later plies are made.
+inline void RecordKey() { KeyHistory[GamePly] = Pos.HashKey; }
+// Empties both stacks (a new game).
+void ClearHistoryStacks();
 
 // Drops the oldest `plies` entries of both stacks so that a long game keeps room for the
 // search; GamePly falls by the same amount. Entry 0 becomes the oldest position kept.

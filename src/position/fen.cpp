@@ -7,24 +7,11 @@
 #include "position/board.h"
 #include "position/keys.h"
 #include "position/notation.h"
+#include "position/placement.h"
 
 namespace {
 
 constexpr int MaxFenClock = 127;  // HalfmoveClock is a signed byte
-
-// clang-format off
-constexpr int KindUnits[7] = {0, 0, 1, 1, 2, 3, 0};
-constexpr int CountCell[2][7] = {
-    {0, BlackPawnCount, BlackKnightCount, BlackBishopCount, BlackRookCount, BlackQueenCount, 0},
-    {0, WhitePawnCount, WhiteKnightCount, WhiteBishopCount, WhiteRookCount, WhiteQueenCount, 0},
-};
-// clang-format on
-constexpr int UnitsCell[2] = {BlackPieceUnits, WhitePieceUnits};
-
-// Fixed numbers of the unpromoted pieces (per side, before the sign).
-constexpr int KingNumber = 1, QueenNumber = 2, ARookNumber = 3, HRookNumber = 4;
-constexpr int DarkBishopNumber = 5, LightBishopNumber = 6, FirstKnight = 7, SecondKnight = 8;
-constexpr int FirstPawnNumber = 9, LastPawnNumber = 16;
 
 // What the placement field says stands on each square (kind 0: empty).
 struct Placement {
@@ -80,7 +67,7 @@ bool NumberSide(const Placement& p, int colour, int (&numbers)[128], std::string
     const char* side = colour == White ? "White" : "Black";
     const int sign = colour == White ? 1 : -1;
     const int aCorner = colour == White ? SqA1 : SqA8, hCorner = colour == White ? SqH1 : SqH8;
-    bool used[17] = {};
+    bool used[LastPawnNumber + 1] = {};
     auto take = [&](int sq, int n) {
         used[n] = true;
         numbers[sq] = sign * n;
@@ -132,10 +119,10 @@ bool NumberSide(const Placement& p, int colour, int (&numbers)[128], std::string
                 break;
             }
             case Knight:
-                if (!used[FirstKnight])
-                    take(sq, FirstKnight);
-                else if (!used[SecondKnight])
-                    take(sq, SecondKnight);
+                if (!used[FirstKnightNumber])
+                    take(sq, FirstKnightNumber);
+                else if (!used[SecondKnightNumber])
+                    take(sq, SecondKnightNumber);
                 break;
             default:
                 break;
@@ -236,25 +223,10 @@ bool SetPositionFromFen(std::string_view fen, std::string* error) {
         return Fail(error, "bad move number " + Quoted(fields[5]));
 
     // Build the block aside; the current position changes only if all of it is sound.
-    PositionBlock block{};
-    for (int n = -16; n <= 16; ++n) {
-        PieceEntry& e = block.PieceList[n + 16];
-        e.Kind = NoKind;
-        e.Square = NoSquare;
-        e.Colour = static_cast<int8_t>(n > 0 ? White : n < 0 ? Black : -1);
-    }
-    for (int sq = 0; sq < 128; ++sq) {
-        if ((sq & OffBoard) || numbers[sq] == 0) continue;
-        const int kind = placement.kind[sq], c = placement.colour[sq];
-        block.Board[sq] = static_cast<int8_t>(numbers[sq]);
-        block.PieceList[numbers[sq] + 16].Kind = static_cast<int8_t>(kind);
-        block.PieceList[numbers[sq] + 16].Square = static_cast<int8_t>(sq);
-        if (kind != King) ++block.Board[CountCell[c][kind]];
-        block.Board[UnitsCell[c]] =
-            static_cast<int8_t>(block.Board[UnitsCell[c]] + KindUnits[kind]);
-    }
-    block.Board[WhitePieceUnits] = static_cast<int8_t>(block.Board[WhitePieceUnits] - 16);
-    block.Board[BlackPieceUnits] = static_cast<int8_t>(block.Board[BlackPieceUnits] - 16);
+    PositionBlock block = EmptyBlock();
+    for (int sq = 0; sq < 128; ++sq)
+        if (!(sq & OffBoard) && numbers[sq] != 0)
+            PutPiece(block, numbers[sq], placement.kind[sq], sq);
 
     // A right whose king or rook is not at home is dropped before the flags are set.
     auto at = [&](int sq, int colour, int kind) {
@@ -280,7 +252,6 @@ bool SetPositionFromFen(std::string_view fen, std::string* error) {
     const PositionBlock saved = Pos;
     Pos = block;
     RefreshKeys();
-    RefreshSquareSets();
     if (MoverKingAttacked()) {
         Pos = saved;
         return Fail(error, "the side not to move is in check");

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+constexpr const char* InitialFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
 // On success the position is set, GamePly is 0 and PositionHistory[0] holds it.
 // On failure the position is untouched and `error` (if given) says why.
 bool SetPositionFromFen(std::string_view fen, std::string* error = nullptr);

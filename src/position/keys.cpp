@@ -74,11 +74,11 @@ int32_t ComputeHashKey() {
 int32_t ComputePawnKey() {
     int32_t key = Pos.SideToMove == White ? 0 : BlackToMoveKey;
     key ^= PawnMaterialKey();
-    for (int n = -16; n <= -8; ++n) {
+    for (int n = -LastPawnNumber; n <= -FirstPawnNumber; ++n) {
         const PieceEntry& p = Piece(n);
         key ^= PawnKeyTerm(n, p.Square, Black, p.Kind);
     }
-    for (int n = 8; n <= 16; ++n) {
+    for (int n = FirstPawnNumber; n <= LastPawnNumber; ++n) {
         const PieceEntry& p = Piece(n);
         key ^= PawnKeyTerm(n, p.Square, White, p.Kind);
     }

@@ -60,11 +60,10 @@ inline int32_t PawnMaterialKey() {
     return key;
 }
 
-// A piece's term in the pawn key: pawns numbered 8 and up on the board (a promoted pawn
-// keeps its number but no longer counts) and the kings by number, wherever they are.
+// A piece's term in the pawn key: pawns on the board (a promoted pawn keeps its number but
+// no longer counts) and the kings by number, wherever they are.
 inline int32_t PawnKeyTerm(int number, int square, int colour, int kind) {
-    if (number == 1 || number == -1) return KeyElement(square, colour, King);
-    if (kind == Pawn && square != NoSquare && (number >= 8 || number <= -8))
-        return KeyElement(square, colour, Pawn);
+    if (number == KingNumber || number == -KingNumber) return KeyElement(square, colour, King);
+    if (kind == Pawn && square != NoSquare) return KeyElement(square, colour, Pawn);
     return 0;
 }

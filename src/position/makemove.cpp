@@ -6,21 +6,11 @@
 #include "position/bitboard.h"
 #include "position/board.h"
 #include "position/keys.h"
+#include "position/placement.h"
 
 namespace {
 
 constexpr int MaxHalfmoveClock = 127;  // the clock is a signed byte: it stops, never wraps
-
-// clang-format off
-constexpr int PawnCountCell[2] = {BlackPawnCount, WhitePawnCount};
-constexpr int UnitsCell[2]     = {BlackPieceUnits, WhitePieceUnits};
-// Cell of the count of each kind, per colour; 0 for kinds without a count cell.
-constexpr int KindCountCell[2][7] = {
-    {0, BlackPawnCount, BlackKnightCount, BlackBishopCount, BlackRookCount, BlackQueenCount, 0},
-    {0, WhitePawnCount, WhiteKnightCount, WhiteBishopCount, WhiteRookCount, WhiteQueenCount, 0},
-};
-constexpr int KindUnits[7] = {0, 0, 1, 1, 2, 3, 0};
-// clang-format on
 
 // Takes a piece's terms out of both keys, or puts them back in.
 inline void ToggleKeys(int number, int square) {
@@ -29,50 +19,26 @@ inline void ToggleKeys(int number, int square) {
     Pos.PawnKey ^= PawnKeyTerm(number, square, e.Colour, e.Kind);
 }
 
-// The square set a piece of this kind is kept in beside Occupied: Pawns, or KindSets for
-// knights to queens; none for a king.
-inline uint64_t* SetOfKind(int colour, int kind) {
-    if (kind == Pawn) return &Pos.Pawns[colour];
-    return kind >= Knight && kind <= Queen ? &Pos.KindSets[kind - Knight] : nullptr;
-}
-
-// Moves the board, piece list and square sets; the callers keep the keys.
-inline void MovePiece(int from, int to) {
-    const int number = Pos.Board[from];
-    Pos.Board[to] = static_cast<int8_t>(number);
-    Pos.Board[from] = 0;
-    PieceEntry& e = Piece(number);
-    e.Square = static_cast<int8_t>(to);
-    if (number != 0) {
-        const uint64_t change = SquareBit(from) | SquareBit(to);
-        const int colour = number > 0 ? White : Black;
-        Pos.Occupied[colour] ^= change;
-        if (uint64_t* set = SetOfKind(colour, e.Kind)) *set ^= change;
-    }
-}
-
-// A capture: the piece leaves the board but keeps its kind.
-inline void RemovePiece(int square) {
+// A capture: the piece leaves the board and the keys, and the clock starts again. Kept out
+// of MakeMove's body, which stays small for the quiet moves that make most of its calls.
+[[gnu::noinline]] void CapturePiece(int square) {
     Pos.HalfmoveClock = 0;
     const int number = Pos.Board[square];
-    PieceEntry& e = Piece(number);
-    if (number != 0 && e.Kind != King) {
-        const int c = e.Colour;
-        Pos.Board[KindCountCell[c][e.Kind]]--;
-        Pos.Board[UnitsCell[c]] -= static_cast<int8_t>(KindUnits[e.Kind]);
-    }
-    if (number != 0) {
-        ToggleKeys(number, square);
-        const int colour = number > 0 ? White : Black;
-        const uint64_t kept = ~SquareBit(square);
-        Pos.Occupied[colour] &= kept;
-        if (uint64_t* set = SetOfKind(colour, e.Kind)) *set &= kept;
-        Pos.OnBoard[colour] &= ~OnBoardBit(number);
-        e.Square = NoSquare;
-        // A king keeps its term in the pawn key, at NoSquare.
-        Pos.PawnKey ^= PawnKeyTerm(number, NoSquare, e.Colour, e.Kind);
-    }
-    Pos.Board[square] = 0;
+    assert(number != 0);
+    ToggleKeys(number, square);
+    RemovePiece(Pos, square);
+    // A king keeps its term in the pawn key, at NoSquare.
+    const PieceEntry& e = Piece(number);
+    Pos.PawnKey ^= PawnKeyTerm(number, NoSquare, e.Colour, e.Kind);
+}
+
+// Moves a piece with its key terms.
+inline void MoveWithKeys(int from, int to) {
+    const int number = Pos.Board[from];
+    assert(number != 0);
+    ToggleKeys(number, from);
+    MovePiece(Pos, from, to);
+    ToggleKeys(number, to);
 }
 
 // A plain assignment of the whole block compiles to a string move, slow to start for its
@@ -108,7 +74,7 @@ void MakeMove(const TMove& move) {
     const bool material = kind == MoveCapture || kind == MoveCapturePromotion ||
                           kind == MovePromotion || kind == MoveEnPassant;
     if (material) Pos.PawnKey ^= PawnMaterialKey();
-    if (kind == MoveEnPassant) RemovePiece(whiteMoves ? to - 16 : to + 16);
+    if (kind == MoveEnPassant) CapturePiece(whiteMoves ? to - 16 : to + 16);
 
     // Castling flags follow the from-square alone; the hash key trades the old rights' term
     // for the new one.
@@ -131,7 +97,7 @@ void MakeMove(const TMove& move) {
     }
 
     if (kind == MoveCapture || kind == MoveCapturePromotion) {
-        RemovePiece(to);
+        CapturePiece(to);
     } else if (kind == MoveCastle) {
         int rookFrom = NoSquare, rookTo = NoSquare;
         switch (to) {
@@ -150,37 +116,22 @@ void MakeMove(const TMove& move) {
             default:
                 break;
         }
-        if (rookFrom != NoSquare) {
-            const int rook = Pos.Board[rookFrom];
-            if (rook != 0) ToggleKeys(rook, rookFrom);
-            MovePiece(rookFrom, rookTo);
-            if (rook != 0) ToggleKeys(rook, rookTo);
-        }
+        if (rookFrom != NoSquare) MoveWithKeys(rookFrom, rookTo);
     } else if (kind == MoveDoublePush) {
         Pos.EpSquare = static_cast<int8_t>(whiteMoves ? to - 16 : to + 16);
     }
 
     const int mover = Pos.Board[from];
-    if (mover != 0) ToggleKeys(mover, from);
-    MovePiece(from, to);
-
+    assert(mover != 0);
+    ToggleKeys(mover, from);
+    MovePiece(Pos, from, to);
     if (kind == MovePromotion || kind == MoveCapturePromotion) {
-        PieceEntry& e = Piece(Pos.Board[to]);
-        const int c = e.Colour;
         // A kind no pawn can become would leave the counters wrong: it becomes a queen.
         int promotion = move.Promotion;
         if (promotion < Knight || promotion > Queen) promotion = Queen;
-        Pos.Board[PawnCountCell[c]]--;
-        Pos.Board[KindCountCell[c][promotion]]++;
-        Pos.Board[UnitsCell[c]] += static_cast<int8_t>(KindUnits[promotion]);
-        e.Kind = static_cast<int8_t>(promotion);
-        if (mover != 0) {
-            const int colour = mover > 0 ? White : Black;
-            *SetOfKind(colour, Pawn) &= ~SquareBit(to);
-            *SetOfKind(colour, promotion) |= SquareBit(to);
-        }
+        PromotePiece(Pos, to, promotion);
     }
-    if (mover != 0) ToggleKeys(mover, to);
+    ToggleKeys(mover, to);
     if (material) Pos.PawnKey ^= PawnMaterialKey();
 
     ToggleSide();

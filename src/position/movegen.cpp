@@ -22,8 +22,8 @@ struct Side {
     static constexpr int CaptureWest = Forward - 1;
     // White's pieces are numbered 1..16 (king first), Black's -16..-1 (king last); both
     // are walked upwards, so White lists its king's moves first and Black its king's last.
-    static constexpr int FirstPiece = Us == White ? 1 : -16;
-    static constexpr int LastPiece = Us == White ? 16 : -1;
+    static constexpr int FirstPiece = Us == White ? KingNumber : -LastPawnNumber;
+    static constexpr int LastPiece = Us == White ? LastPawnNumber : -KingNumber;
     // Squares from which a pawn promotes with its next step, and from which it may step two.
     static constexpr bool PromotesNext(int s) { return Us == White ? s >= 96 : s < 24; }
     static constexpr bool OnHomeRank(int s) { return Us == White ? s < 24 : s >= 96; }
@@ -215,16 +215,16 @@ void AddPieceMoves(Lister& add, int square, int kind) {
     }
     const Bitboard occupied = AllPieces();
     if (kind == Rook || kind == Queen) {
-        AddSliderMoves<Us, 0>(add, square, occupied);
-        AddSliderMoves<Us, 1>(add, square, occupied);
-        AddSliderMoves<Us, 2>(add, square, occupied);
-        AddSliderMoves<Us, 3>(add, square, occupied);
+        AddSliderMoves<Us, RayUp>(add, square, occupied);
+        AddSliderMoves<Us, RayDown>(add, square, occupied);
+        AddSliderMoves<Us, RayRight>(add, square, occupied);
+        AddSliderMoves<Us, RayLeft>(add, square, occupied);
     }
     if (kind == Bishop || kind == Queen) {
-        AddSliderMoves<Us, 4>(add, square, occupied);
-        AddSliderMoves<Us, 5>(add, square, occupied);
-        AddSliderMoves<Us, 6>(add, square, occupied);
-        AddSliderMoves<Us, 7>(add, square, occupied);
+        AddSliderMoves<Us, RayUpRight>(add, square, occupied);
+        AddSliderMoves<Us, RayUpLeft>(add, square, occupied);
+        AddSliderMoves<Us, RayDownRight>(add, square, occupied);
+        AddSliderMoves<Us, RayDownLeft>(add, square, occupied);
     }
 }
 
@@ -244,17 +244,18 @@ void AddPieceCaptures(Lister& add, int square, int kind) {
     // A line without an enemy piece anywhere on it has nothing to take.
     const Bitboard enemies = Pos.Occupied[Side<Us>::Them];
     const Bitboard occupied = AllPieces();
-    if ((kind == Rook || kind == Queen) && (Bitboards.LineReach[square][0] & enemies)) {
-        AddSliderCapture<Us, 0>(add, square, occupied);
-        AddSliderCapture<Us, 1>(add, square, occupied);
-        AddSliderCapture<Us, 2>(add, square, occupied);
-        AddSliderCapture<Us, 3>(add, square, occupied);
+    if ((kind == Rook || kind == Queen) && (Bitboards.LineReach[square][ReachLines] & enemies)) {
+        AddSliderCapture<Us, RayUp>(add, square, occupied);
+        AddSliderCapture<Us, RayDown>(add, square, occupied);
+        AddSliderCapture<Us, RayRight>(add, square, occupied);
+        AddSliderCapture<Us, RayLeft>(add, square, occupied);
     }
-    if ((kind == Bishop || kind == Queen) && (Bitboards.LineReach[square][1] & enemies)) {
-        AddSliderCapture<Us, 4>(add, square, occupied);
-        AddSliderCapture<Us, 5>(add, square, occupied);
-        AddSliderCapture<Us, 6>(add, square, occupied);
-        AddSliderCapture<Us, 7>(add, square, occupied);
+    if ((kind == Bishop || kind == Queen) &&
+        (Bitboards.LineReach[square][ReachDiagonals] & enemies)) {
+        AddSliderCapture<Us, RayUpRight>(add, square, occupied);
+        AddSliderCapture<Us, RayUpLeft>(add, square, occupied);
+        AddSliderCapture<Us, RayDownRight>(add, square, occupied);
+        AddSliderCapture<Us, RayDownLeft>(add, square, occupied);
     }
 }
 
@@ -264,7 +265,7 @@ template <int Us>
 void GenerateAll(TMoveList& list, const QuietMoveScores& quietScores) {
     using S = Side<Us>;
     Lister add(list, quietScores);
-    constexpr int kingNumber = Us == White ? 1 : -1;
+    constexpr int kingNumber = Us == White ? KingNumber : -KingNumber;
     if (PieceSquare(kingNumber) == S::Rank + 4 && Pos.Board[S::KingMovedCell] == 0)
         AddCastling<Us>(add);
     const int ep = Pos.EpSquare;

@@ -1,21 +1,14 @@
 // The position's invariants, asserted after every make and unmake in Debug builds.
 #include <cstring>
+#include <initializer_list>
 
 #include "position/board.h"
 #include "position/keys.h"
 
 namespace {
 
-constexpr int KindUnits[7] = {0, 0, 1, 1, 2, 3, 0};
 constexpr int FlagCells[] = {WhiteKingMoved,   BlackKingMoved,   WhiteRookH1Moved,
                              WhiteRookA1Moved, BlackRookH8Moved, BlackRookA8Moved};
-// clang-format off
-constexpr int CountCells[] = {
-    WhitePawnCount, BlackPawnCount, WhiteKnightCount, BlackKnightCount,
-    WhiteBishopCount, BlackBishopCount, WhiteRookCount, BlackRookCount,
-    WhiteQueenCount, BlackQueenCount, WhitePieceUnits, BlackPieceUnits,
-};
-// clang-format on
 
 // Piece numbers and squares agree both ways; counts, units and kings match the pieces.
 bool PiecesAgree() {
@@ -37,21 +30,13 @@ bool PiecesAgree() {
         if (n < -16 || n > 16) return false;
         if (n != 0 && Piece(n).Square != sq) return false;
     }
-    // clang-format off
-    return Pos.Board[WhitePawnCount] == counts[White][Pawn]
-        && Pos.Board[BlackPawnCount] == counts[Black][Pawn]
-        && Pos.Board[WhiteKnightCount] == counts[White][Knight]
-        && Pos.Board[BlackKnightCount] == counts[Black][Knight]
-        && Pos.Board[WhiteBishopCount] == counts[White][Bishop]
-        && Pos.Board[BlackBishopCount] == counts[Black][Bishop]
-        && Pos.Board[WhiteRookCount] == counts[White][Rook]
-        && Pos.Board[BlackRookCount] == counts[Black][Rook]
-        && Pos.Board[WhiteQueenCount] == counts[White][Queen]
-        && Pos.Board[BlackQueenCount] == counts[Black][Queen]
-        && Pos.Board[WhitePieceUnits] == units[White] - 16
-        && Pos.Board[BlackPieceUnits] == units[Black] - 16
-        && counts[White][King] == 1 && counts[Black][King] == 1;
-    // clang-format on
+    for (int colour : {Black, White}) {
+        for (int kind = Pawn; kind <= Queen; ++kind)
+            if (Pos.Board[CountCell[colour][kind]] != counts[colour][kind]) return false;
+        if (Pos.Board[UnitsCell[colour]] != units[colour] - 16 || counts[colour][King] != 1)
+            return false;
+    }
+    return true;
 }
 
 // Castling flags are 0 or 1; a king whose flag is clear still stands at home. Off-board
@@ -65,7 +50,10 @@ bool CellsAgree() {
         if (!(sq & OffBoard) || Pos.Board[sq] == 0) continue;
         bool used = false;
         for (int cell : FlagCells) used |= sq == cell;
-        for (int cell : CountCells) used |= sq == cell;
+        for (int colour : {Black, White}) {
+            for (int kind = Pawn; kind <= Queen; ++kind) used |= sq == CountCell[colour][kind];
+            used |= sq == UnitsCell[colour];
+        }
         if (!used) return false;
     }
     return true;

@@ -146,7 +146,7 @@ int32_t TSearch::SearchNode(bool pv, int32_t depth, int32_t alpha, int32_t beta,
         PvSetMarker(PvLineAt(depth), PvRepMarker);
         return 0;
     }
-    KeyHistory[GamePly] = key;
+    RecordKey();
 
     // Transposition table: a cut-off or a narrower window; on a PV node that the table does
     // not know, a shallower search first leaves a hash move, killers and history.

@@ -51,7 +51,7 @@ int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {
     ++Nodes;
     int32_t best = StartScore;
     const int32_t key = Pos.HashKey;
-    KeyHistory[GamePly] = key;
+    RecordKey();
 
     // The moves, without king captures, in root order.
     TMoveList list;

@@ -30,7 +30,7 @@ constexpr uint64_t BenchSeed = 20260101;  // fixes the key table, and so the sig
 
 // clang-format off
 constexpr const char* BenchPositions[] = {
-    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+    InitialFen,
     "r1bqkb1r/pp3ppp/2n1pn2/2pp4/2PP4/2N1PN2/PP3PPP/R1BQKB1R w KQkq - 0 6",
     "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
     "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
@@ -74,7 +74,7 @@ int BenchTool(int argc, char** argv) {
             std::fprintf(stderr, "bench: bad position %d: %s\n", number, fen);
             return 1;
         }
-        SetSideWeights(Game.Personality);
+        SetSideWeights(Game.Personality, Pos.SideToMove);
         const auto start = std::chrono::steady_clock::now();
         const std::clock_t cpuStart = std::clock();
         Think(depth);

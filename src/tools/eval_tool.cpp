@@ -42,7 +42,7 @@ const char* const ClassNames[9] = {
 
 // Positions of the speed measurement: opening, middlegames, endings.
 const char* const SpeedPositions[] = {
-    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+    InitialFen,
     "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R1BQKB1R w KQ - 0 8",
     "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
     "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
@@ -157,12 +157,8 @@ int Batch(const char* fileName) {
                 int32_t scores[3];
                 for (int weighting = 0; weighting < 3; ++weighting) {
                     std::copy(std::begin(initialWeights), std::end(initialWeights), SideWeights);
-                    if (weighting > 0) {
-                        const int8_t side = Pos.SideToMove;
-                        Pos.SideToMove = weighting == 1 ? White : Black;
-                        SetSideWeights(Game.Personality);
-                        Pos.SideToMove = side;
-                    }
+                    if (weighting > 0)
+                        SetSideWeights(Game.Personality, weighting == 1 ? White : Black);
                     scores[weighting] = EvaluateUncached();
                 }
                 std::printf("%d %d %d\n", scores[0], scores[1], scores[2]);
@@ -237,13 +233,8 @@ int EvalTool(int argc, char** argv) {
         std::fprintf(stderr, "eval: bad FEN: %s\n", error.empty() ? fen.c_str() : error.c_str());
         return 2;
     }
-    if (engineColour >= 0) {
-        // The weights an engine of that colour would play with, whoever is to move here.
-        const int8_t side = Pos.SideToMove;
-        Pos.SideToMove = static_cast<int8_t>(engineColour);
-        SetSideWeights(Game.Personality);
-        Pos.SideToMove = side;
-    }
+    // The weights an engine of that colour would play with, whoever is to move here.
+    if (engineColour >= 0) SetSideWeights(Game.Personality, engineColour);
 
     std::printf("Position %s\n", fen.c_str());
     EvalTrace trace;
