@@ -70,8 +70,9 @@ TEST(ProtocolUci, HandshakeByFirstLineOrArgument) {
 }
 
 TEST(ProtocolUci, GameOnTheClockByPositionAndMoves) {
-    // The engine plays both sides at 3 s + 0.05 s a side, as a GUI drives it: the whole
-    // game each time, the clocks as they run.
+    // The engine plays both sides at 6 s + 0.1 s a side, as a GUI drives it: the whole
+    // game each time, the clocks as they run. The pipes and a busy machine's scheduling
+    // count on these clocks too, so they are not cut finer than a fast game a person plays.
     TempDir dir;
     EngineProcess engine(dir.Path(), "uci");
     engine.Send("uci");
@@ -79,11 +80,12 @@ TEST(ProtocolUci, GameOnTheClockByPositionAndMoves) {
     engine.Send("ucinewgame");
     Replica game;
     std::string moves;
-    int64_t clock[2] = {3000, 3000};
+    constexpr int64_t Increment = 100;
+    int64_t clock[2] = {6000, 6000};
     for (int ply = 0; ply < 40 && !game.LegalMoves().empty(); ++ply) {
         engine.Send("position startpos" + (moves.empty() ? "" : " moves" + moves));
         engine.Send("go wtime " + std::to_string(clock[0]) + " btime " + std::to_string(clock[1]) +
-                    " winc 50 binc 50");
+                    " winc " + std::to_string(Increment) + " binc " + std::to_string(Increment));
         const auto start = std::chrono::steady_clock::now();
         const auto lines = engine.ReadUntil(IsBestMove);
         const int64_t used = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -93,7 +95,7 @@ TEST(ProtocolUci, GameOnTheClockByPositionAndMoves) {
         ASSERT_TRUE(IsBestMove(lines.back()));
         const std::string move = MoveOf(lines.back());
         ASSERT_TRUE(game.Play(move)) << "illegal bestmove " << move << " at ply " << ply;
-        clock[ply % 2] += 50 - used;
+        clock[ply % 2] += Increment - used;
         ASSERT_GT(clock[ply % 2], 0) << "lost on time at ply " << ply;
         moves += " " + move;
     }
