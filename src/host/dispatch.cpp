@@ -111,6 +111,34 @@ void EditLine(std::string_view line) {
     }
 }
 
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// The commands known by their first word. They answer or record and end the line's
+// dispatch: none of them is a substring command or a move.
+bool WordCommand(std::string_view line) {
+    line = TrimBlanks(line);
+    const size_t blank = line.find_first_of(" \t");
+    const std::string_view word = line.substr(0, blank);
+    const std::string_view rest =
+        blank == std::string_view::npos ? std::string_view{} : TrimBlanks(line.substr(blank));
+    if (word == "ping") {
+        // Answered when taken up: after the move of a search that was running when it came.
+        SendLine(rest.empty() ? "pong" : "pong " + std::string(rest), true);
+    } else if (word == "time" || word == "otim") {
+        // Centiseconds on the clocks, kept for the time control; a bad number keeps the old.
+        if (const auto centis = ParseInteger<int64_t>(rest))
+            (word == "time" ? Game.EngineClockCs : Game.OpponentClockCs) = *centis;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void DispatchLine(std::string_view line) {
@@ -118,6 +146,7 @@ void DispatchLine(std::string_view line) {
         EditLine(line);
         return;
     }
+    if (WordCommand(line)) return;
     // Every test is made, in this order; several may fire on one line.
     if (Contains(line, "go") && (Game.ForceMode || GamePly != 2)) {
         Game.ForceMode = false;

@@ -1,4 +1,4 @@
-// Start-up in its fixed order, the xboard main loop that dispatches one handed-over line at
+// Start-up in its fixed order, the xboard main loop that dispatches the inbox's lines one at
 // a time (or UCI mode, chosen by the first line or the command line), and shutdown.
 #include "host/engine.h"
 
@@ -59,8 +59,8 @@ int RunEngine(bool uci) {
 }
 
 void XboardLoop() {
-    // End of input ends the program as "quit" would. After "quit" the reader is left
-    // waiting in the hand-off, so it reads nothing more while the process exits.
+    // End of input ends the program as "quit" would, once the lines before it are handled.
+    // After "quit" the reader only fills the inbox while the process exits.
     std::string line;
     for (bool first = true; WaitForLine(line); first = false) {
         if (first && IsUciLine(line)) {
@@ -70,7 +70,6 @@ void XboardLoop() {
         }
         DispatchLine(line);
         if (Game.QuitRequested) break;
-        LineHandled();
     }
 }
 
