@@ -89,14 +89,17 @@ TEST(ProtocolInterrupt, GameCommandsDropTheMoveThenAct) {
     struct Case {
         std::vector<std::string> lines;   // the first one comes during the search
         std::vector<std::string> played;  // the game afterwards
+        std::vector<std::string> listed;  // else the moves of a position set up
     };
+    const std::vector<std::string> blackKing = {"e8d7", "e8d8", "e8e7", "e8f7", "e8f8"};
     const Case cases[] = {
-        {{"new"}, {}},
-        {{"undo"}, {}},
-        {{"remove"}, {"e2e4"}},  // no more than it does otherwise: nothing
-        {{"result 1-0 {White resigns}"}, {"e2e4"}},
-        {{"force", "e7e5"}, {"e2e4", "e7e5"}},  // no answer in force mode
-        {{"edit", "#", "Ke1", "c", "Ke8", "."}, {}},
+        {{"new"}, {}, {}},
+        {{"undo"}, {}, {}},
+        {{"remove"}, {"e2e4"}, {}},  // no more than it does otherwise: nothing
+        {{"result 1-0 {White resigns}"}, {"e2e4"}, {}},
+        {{"force", "e7e5"}, {"e2e4", "e7e5"}, {}},  // no answer in force mode
+        {{"edit", "#", "Ke1", "c", "Ke8", "."}, {}, blackKing},
+        {{"setboard 4k3/8/8/8/8/8/8/4K3 b - - 0 1"}, {}, blackKing},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -112,10 +115,7 @@ TEST(ProtocolInterrupt, GameCommandsDropTheMoveThenAct) {
         Replica board;
         for (const std::string& m : c.played) board.Play(m);
         const auto listed = SortedWords(engine_test::ListedMoves(engine));
-        if (c.lines[0] == "edit")
-            EXPECT_EQ((std::vector<std::string>{"e8d7", "e8d8", "e8e7", "e8f7", "e8f8"}), listed);
-        else
-            EXPECT_EQ(SortedLegal(board), listed) << c.lines[0];
+        EXPECT_EQ(c.listed.empty() ? SortedLegal(board) : c.listed, listed) << c.lines[0];
     }
 }
 

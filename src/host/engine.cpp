@@ -46,7 +46,9 @@ int RunEngine(bool uci) {
     if (uci) {
         RunUci(std::nullopt);
     } else {
-        SendLine("feature done=1", true);
+        // A "protover 2" already read gets the feature list, which ends with done=1: sent
+        // now, done=1 would end xboard's wait before the list came.
+        if (!InboxHolds(AnnouncesFeatures)) SendLine("feature done=1", true);
         XboardLoop();
     }
 

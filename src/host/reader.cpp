@@ -131,11 +131,11 @@ bool WaitForLine(std::string& line) {
     return true;
 }
 
-bool InboxHolds(std::string_view command) {
+bool InboxHolds(bool (*test)(std::string_view line)) {
     Handoff& h = Shared();
     std::lock_guard<std::mutex> lock(h.Mutex);
     for (const TInboxLine& line : h.Lines)
-        if (line.Text.compare(0, command.size(), command) == 0) return true;
+        if (test(line.Text)) return true;
     return false;
 }
 

@@ -18,8 +18,8 @@ void StartReader(LineSink sink = nullptr);
 // been done yet. False once the input has ended (or failed) and the inbox is empty.
 bool WaitForLine(std::string& line);
 
-// Whether a line that begins with `command` waits in the inbox.
-bool InboxHolds(std::string_view command);
+// Whether a line that passes `test` waits in the inbox.
+bool InboxHolds(bool (*test)(std::string_view line));
 
 // From now on every line goes to the sink instead of the inbox (UCI after a first "uci"
 // line, which the main thread has taken).
