@@ -23,7 +23,7 @@ struct TGame {
     bool ForceMode = false;      // "force": moves are played and not answered, until "go" or "new"
     bool Waiting = false;        // "stop": the opponent's moves are not answered until "go"
     bool QuitRequested = false;  // "quit": the main loop ends after this dispatch
-    int32_t SearchedMoveCount = 0;  // engine moves that came from a search, in this process
+    int32_t SearchedMoveCount = 0;  // engine moves that came from a search, in this game
     int64_t EngineClockCs = -1;     // "time": the engine's clock in centiseconds; -1 unknown
     int64_t OpponentClockCs = -1;   // "otim": the opponent's clock, the same way
     TEditBoard Edit;
@@ -48,7 +48,7 @@ void EngineMove();
 // under-promotion). False, with nothing changed, when it names no legal move.
 bool OpponentMove(std::string_view line);
 
-// The book's move while the engine has searched at most five of its moves in this process.
+// The book's move while the engine has searched at most five of its moves in this game.
 std::optional<TMoveEntry> GameBookMove();
 
 void AfterGameMove();    // after either side's move: announcements, then the position's key
