@@ -45,6 +45,11 @@ std::vector<std::string> SortedLegal(Replica& board) {
     return moves;
 }
 
+std::vector<std::string> InitialListing() {
+    Replica board;
+    return SortedLegal(board);
+}
+
 bool HasMoveLine(const std::vector<std::string>& lines) {
     return std::any_of(lines.begin(), lines.end(),
                        [](const std::string& l) { return StartsWith(l, "move "); });
@@ -131,4 +136,25 @@ TEST(ProtocolInterrupt, QuitOrTheEndOfInputEndsTheProgramDuringASearch) {
         EXPECT_EQ(0, engine.WaitExit(PromptMs)) << quit;
         EXPECT_NE(std::string::npos, dir.File("WBLog.log").find("RECEIVING go\r\n"));
     }
+}
+
+TEST(ProtocolInterrupt, QuitEndsTheProgramWhateverItDoesButIsNoCommandInEditMode) {
+    {
+        TempDir dir;
+        EngineProcess engine(dir.Path());
+        engine.Sync();
+        // Ten million generator calls: far longer than a second in the sanitizer build.
+        engine.Send("stest");
+        engine.Send("quit");
+        EXPECT_EQ(0, engine.WaitExit(PromptMs));
+    }
+    TempDir dir;
+    EngineProcess engine(dir.Path());
+    engine.Send("edit");
+    engine.Send("quit");
+    engine.Send(".");
+    usleep(1'500'000);  // beyond the grace after which a busy engine is ended
+    EXPECT_EQ(InitialListing(), SortedWords(engine_test::ListedMoves(engine)));
+    engine.Send("quit");
+    EXPECT_EQ(0, engine.WaitExit(PromptMs));
 }

@@ -73,6 +73,7 @@ void XboardLoop() {
         DispatchLine(line);
         if (Game.QuitRequested) break;
     }
+    EndMainLoop();
 }
 
 void ResetEngineState(uint64_t keySeed) {

@@ -1,5 +1,6 @@
 #include "host/reader.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -29,7 +30,14 @@ struct Handoff {
     LineSink Sink = nullptr;       // set: every line goes there at once, nothing waits
     bool Searching = false;        // xboard: the main thread searches
     bool DropMove = false;         // xboard: a line has ended the search without its move
+    bool LoopRunning = false;      // xboard: the main loop has begun to take lines
+    bool MainIdle = false;         // xboard: the main thread waits for a line
+    bool LoopEnded = false;        // xboard: the main loop is over, the program ends
 };
+
+// After "quit" or the end of input the program ends within this time, whatever the main
+// thread is doing (a speed test, a long burst of lines).
+constexpr auto QuitGrace = std::chrono::seconds(1);
 
 // Never destroyed: after "quit" the reader stays parked while the process exits, so its
 // state must outlive the static destructors.
@@ -51,6 +59,13 @@ TInterrupt Classify(std::string_view line) {
     return TInterrupt::None;
 }
 
+bool IsQuit(std::string_view line) {
+    const size_t start = line.find_first_not_of(" \t\r");
+    if (start == std::string_view::npos) return false;
+    line.remove_prefix(start);
+    return line.substr(0, line.find_first_of(" \t\r")) == "quit";
+}
+
 void Echo(const std::string& line) {
     LogReceived(line);
     SendLine(line, false);
@@ -65,6 +80,16 @@ void ActDuringSearch(Handoff& h, TInboxLine& line) {
     line.Echoed = true;
     Search->StopRequested = true;
     if (kind == TInterrupt::DropMove) h.DropMove = true;
+}
+
+// Under the lock, once "quit" or the end of input has been read: the main thread either
+// ends or goes back to waiting with nothing left to take ("quit" in edit mode is no
+// command) within QuitGrace, or the program ends here. True when the main loop has ended.
+bool AwaitQuit(Handoff& h, std::unique_lock<std::mutex>& lock) {
+    h.Changed.wait(lock, [&] { return h.LoopRunning; });  // start-up is not cut short
+    const auto settled = [&] { return h.LoopEnded || (h.MainIdle && h.Lines.empty()); };
+    if (!h.Changed.wait_for(lock, QuitGrace, settled)) ExitNow();
+    return h.LoopEnded;
 }
 
 void ReaderBody() {
@@ -88,6 +113,7 @@ void ReaderBody() {
                         h.DropMove = true;
                     }
                     h.Changed.notify_all();
+                    AwaitQuit(h, lock);
                     return;
                 }
                 // A first "uci" switches the mode: the lines after it belong to UCI's reader.
@@ -97,6 +123,7 @@ void ReaderBody() {
                 h.Lines.push_back(std::move(entry));
                 h.Changed.notify_all();
                 if (waitForMode) h.Changed.wait(lock, [&] { return h.Sink != nullptr; });
+                if (IsQuit(h.Lines.back().Text) && AwaitQuit(h, lock)) return;
                 continue;
             }
         }
@@ -120,7 +147,10 @@ bool WaitForLine(std::string& line) {
     TInboxLine entry;
     {
         std::unique_lock<std::mutex> lock(h.Mutex);
+        h.LoopRunning = h.MainIdle = true;
+        h.Changed.notify_all();
         h.Changed.wait(lock, [&] { return !h.Lines.empty() || h.InputEnded; });
+        h.MainIdle = false;
         if (h.Lines.empty()) return false;
         entry = std::move(h.Lines.front());
         h.Lines.pop_front();
@@ -137,6 +167,13 @@ bool InboxHolds(bool (*test)(std::string_view line)) {
     for (const TInboxLine& line : h.Lines)
         if (test(line.Text)) return true;
     return false;
+}
+
+void EndMainLoop() {
+    Handoff& h = Shared();
+    std::lock_guard<std::mutex> lock(h.Mutex);
+    h.LoopEnded = true;
+    h.Changed.notify_all();
 }
 
 void SendLinesTo(LineSink sink) {

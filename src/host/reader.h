@@ -12,11 +12,16 @@ using LineSink = void (*)(std::string* line);
 // into the inbox, which the main thread takes in order; a line is logged and echoed when
 // the main thread takes it, unless the reader already acted on it during a search (below).
 // After a first line "uci" the reader holds back until the main thread calls SendLinesTo.
+// In xboard mode "quit" and the end of input end the program within a second: when the
+// main loop has not ended (or gone back to waiting) by then, the reader ends it.
 void StartReader(LineSink sink = nullptr);
 
 // Main thread: waits for the next line of the inbox and echoes and logs it if that has not
 // been done yet. False once the input has ended (or failed) and the inbox is empty.
 bool WaitForLine(std::string& line);
+
+// Main thread: the xboard loop is over; the program ends without the reader's help.
+void EndMainLoop();
 
 // Whether a line that passes `test` waits in the inbox.
 bool InboxHolds(bool (*test)(std::string_view line));
