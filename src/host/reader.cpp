@@ -39,8 +39,8 @@ struct Handoff {
 // thread is doing (a speed test, a long burst of lines).
 constexpr auto QuitGrace = std::chrono::seconds(1);
 
-// Never destroyed: after "quit" the reader stays parked while the process exits, so its
-// state must outlive the static destructors.
+// Never destroyed: the reader may still read or wait while the process exits, so its state
+// must outlive the static destructors.
 Handoff& Shared() {
     static Handoff* handoff = new Handoff;
     return *handoff;
@@ -118,12 +118,13 @@ void ReaderBody() {
                 }
                 // A first "uci" switches the mode: the lines after it belong to UCI's reader.
                 const bool waitForMode = first && IsUciLine(line);
+                const bool quit = IsQuit(line);
                 TInboxLine entry{std::move(line)};
                 if (h.Searching) ActDuringSearch(h, entry);
                 h.Lines.push_back(std::move(entry));
                 h.Changed.notify_all();
                 if (waitForMode) h.Changed.wait(lock, [&] { return h.Sink != nullptr; });
-                if (IsQuit(h.Lines.back().Text) && AwaitQuit(h, lock)) return;
+                if (quit && AwaitQuit(h, lock)) return;
                 continue;
             }
         }
