@@ -229,8 +229,10 @@ TEST_F(BookTest, NoBookAfterSixSearchedMoves) {
     EXPECT_EQ(BookChoice(), "e2e4");
     Game.SearchedMoveCount = 6;
     EXPECT_EQ(BookChoice(), "");
-    SetInitialPosition();  // a new game does not bring the book back
+    SetInitialPosition();  // the position alone does not bring the book back
     EXPECT_EQ(BookChoice(), "");
+    StartNewGame();  // a new game does
+    EXPECT_EQ(BookChoice(), "e2e4");
 }
 
 TEST_F(BookTest, EachBookKeepsItsOwnScanBound) {

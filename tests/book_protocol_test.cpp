@@ -68,7 +68,7 @@ TEST(BookProtocol, EnginePlaysFromBuiltBooksAndHonoursTheBookNamesOfTheIni) {
     EXPECT_EQ(EngineReply(dir, {"new", "go"}), "b2b4");
 }
 
-TEST(BookProtocol, NoBookAfterSixSearchedMovesEvenInANewGame) {
+TEST(BookProtocol, NoBookAfterSixSearchedMovesUntilANewGame) {
     TempDir dir;
     std::filesystem::create_directory(dir.Path() / "books");
     WriteFile(dir.Path() / "main.pgn", "1. g4 *\n");
@@ -81,11 +81,20 @@ TEST(BookProtocol, NoBookAfterSixSearchedMovesEvenInANewGame) {
         const auto move = engine.ReadLineStartingWith("move ");
         return move ? move->substr(5) : "";
     };
-    // 1. a3 is not in the book: each answer is a searched move.
-    for (int game = 0; game < 5; ++game) reply({"new", "a2a3"});
-    EXPECT_EQ(reply({"new", "go"}), "g2g4");  // five searched moves: the book still plays
-    reply({"new", "a2a3"});                   // the sixth
-    EXPECT_NE(reply({"new", "go"}), "g2g4");  // a depth-1 search never picks 1. g4
+    // 1. a3 is not in the book: each answer is a searched move, all in one game.
+    engine.Send("new");
+    for (int move = 0; move < 5; ++move) {
+        reply({"a2a3"});
+        engine.Send("undo");
+        engine.Send("undo");
+    }
+    EXPECT_EQ(reply({"go"}), "g2g4");  // five searched moves: the book still plays
+    engine.Send("undo");
+    reply({"a2a3"});  // the sixth
+    engine.Send("undo");
+    engine.Send("undo");
+    EXPECT_NE(reply({"go"}), "g2g4");         // a depth-1 search never picks 1. g4
+    EXPECT_EQ(reply({"new", "go"}), "g2g4");  // a new game asks the books again
     engine.Send("quit");
     EXPECT_EQ(engine.WaitExit(), 0);
 }

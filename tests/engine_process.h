@@ -154,13 +154,17 @@ class EngineProcess {
         return lines;
     }
 
-    // Everything the engine sent up to the echo of a marker line: as the engine handles one
-    // line at a time, all output caused by earlier lines comes before that echo.
+    // Everything the engine sent up to the echo of a marker "ping": as the engine takes up
+    // one line at a time, all output caused by earlier lines comes before that echo. Its
+    // answer, "pong N", follows the echo at once and is read too.
     std::vector<std::string> Sync(int timeoutMs = DefaultTimeoutMs) {
         const std::string marker = "ping " + std::to_string(++syncCount_);
         Send(marker);
         auto lines = ReadUntil([&](const std::string& l) { return l == marker; }, timeoutMs);
         if (!lines.empty() && lines.back() == marker) lines.pop_back();
+        const std::string answer = "pong " + std::to_string(syncCount_);
+        if (const auto next = ReadLine(timeoutMs); next != answer)
+            ADD_FAILURE() << "expected " << answer << ", got " << next.value_or("nothing");
         return lines;
     }
 

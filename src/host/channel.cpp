@@ -3,6 +3,7 @@
 #include "host/channel.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 #include "host/platform.h"
@@ -80,6 +81,13 @@ void CloseLog() {
     std::lock_guard<std::mutex> lock(OutputMutex);
     if (Log) std::fclose(Log);
     Log = nullptr;
+}
+
+void ExitNow() {
+    std::lock_guard<std::mutex> lock(OutputMutex);
+    std::fflush(stdout);
+    if (Log) std::fflush(Log);
+    std::_Exit(0);
 }
 
 void LogReceived(std::string_view line) {

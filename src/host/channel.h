@@ -26,4 +26,7 @@ void WriteDiagnostic(std::string_view text);
 // Without a log the engine plays on unlogged.
 void OpenLog();
 void CloseLog();
+// Ends the process at once, between two whole lines and log entries (each is flushed as
+// it is written): no further cleanup.
+[[noreturn]] void ExitNow();
 void LogReceived(std::string_view line);  // "RECEIVING " + line

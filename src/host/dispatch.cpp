@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "common/parse.h"
+#include "common/version.h"
 #include "host/channel.h"
 #include "host/engine.h"
 #include "host/game.h"
@@ -77,14 +78,19 @@ std::string EditedFen() {
     return fen;
 }
 
-void LeaveEditMode() {
-    Game.Edit.Active = false;
+// "edit" and "setboard": a position the FEN reader refuses leaves the old one.
+void SetUpPosition(std::string_view fen) {
     std::string error;
-    if (!SetPositionFromFen(EditedFen(), &error)) {
+    if (!SetPositionFromFen(fen, &error)) {
         SendResultLine("Error (illegal position): " + error);  // as xboard spells it
         return;                                                // the old position stays
     }
     RecordKey();
+}
+
+void LeaveEditMode() {
+    Game.Edit.Active = false;
+    SetUpPosition(EditedFen());
 }
 
 // One line in edit mode: never a command or a move.
@@ -111,13 +117,66 @@ void EditLine(std::string_view line) {
     }
 }
 
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Every feature whose default does not fit: xboard then sends what this engine reads. The
+// final done=1 ends xboard's wait for features that the start-up's done=0 began.
+void SendFeatures() {
+    SendResultLine(
+        "feature ping=1 setboard=1 playother=0 san=0 usermove=0 time=1 draw=0 "
+        "sigint=0 sigterm=0 reuse=1 analyze=0 myname=\"Tarnwick " +
+        std::string(EngineVersion) +
+        "\" variants=\"normal\" colors=0 ics=0 name=0 pause=0 nps=0 debug=0 "
+        "memory=0 smp=0 done=1");
+}
+
+// The commands known by their first word. They answer or record and end the line's
+// dispatch: none of them is a substring command or a move.
+bool WordCommand(std::string_view line) {
+    line = TrimBlanks(line);
+    const size_t blank = line.find_first_of(" \t");
+    const std::string_view word = line.substr(0, blank);
+    const std::string_view rest =
+        blank == std::string_view::npos ? std::string_view{} : TrimBlanks(line.substr(blank));
+    if (word == "protover") {
+        if (AnnouncesFeatures(line)) SendFeatures();
+    } else if (word == "setboard") {
+        SetUpPosition(rest);
+    } else if (word == "accepted" || word == "rejected") {
+        // xboard's answers to the feature list.
+    } else if (word == "ping") {
+        // Answered when taken up: after the move of a search that was running when it came.
+        SendLine(rest.empty() ? "pong" : "pong " + std::string(rest), true);
+    } else if (word == "time" || word == "otim") {
+        // Centiseconds on the clocks, kept for the time control; a bad number keeps the old.
+        if (const auto centis = ParseInteger<int64_t>(rest))
+            (word == "time" ? Game.EngineClockCs : Game.OpponentClockCs) = *centis;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool AnnouncesFeatures(std::string_view line) {
+    line = TrimBlanks(line);
+    if (line.substr(0, 9) != "protover ") return false;
+    const auto version = ParseInteger<int32_t>(TrimBlanks(line.substr(9)));
+    return version && *version >= 2;
+}
 
 void DispatchLine(std::string_view line) {
     if (Game.Edit.Active) {
         EditLine(line);
         return;
     }
+    if (WordCommand(line)) return;
     // Every test is made, in this order; several may fire on one line.
     if (Contains(line, "go") && (Game.ForceMode || GamePly != 2)) {
         Game.ForceMode = false;

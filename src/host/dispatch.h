@@ -11,6 +11,9 @@
 // mode ("edit" to ".") a line only edits the board.
 void DispatchLine(std::string_view line);
 
+// "protover N" with N >= 2: the GUI reads feature lines, and the engine sends its list.
+bool AnnouncesFeatures(std::string_view line);
+
 // The number token of a command or configuration line: the first run of digits and minus
 // signs that starts the text or follows a blank or "="; empty when there is none.
 std::string FirstNumber(std::string_view text);

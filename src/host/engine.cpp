@@ -1,4 +1,4 @@
-// Start-up in its fixed order, the xboard main loop that dispatches one handed-over line at
+// Start-up in its fixed order, the xboard main loop that dispatches the inbox's lines one at
 // a time (or UCI mode, chosen by the first line or the command line), and shutdown.
 #include "host/engine.h"
 
@@ -46,7 +46,9 @@ int RunEngine(bool uci) {
     if (uci) {
         RunUci(std::nullopt);
     } else {
-        SendLine("feature done=1", true);
+        // A "protover 2" already read gets the feature list, which ends with done=1: sent
+        // now, done=1 would end xboard's wait before the list came.
+        if (!InboxHolds(AnnouncesFeatures)) SendLine("feature done=1", true);
         XboardLoop();
     }
 
@@ -59,8 +61,8 @@ int RunEngine(bool uci) {
 }
 
 void XboardLoop() {
-    // End of input ends the program as "quit" would. After "quit" the reader is left
-    // waiting in the hand-off, so it reads nothing more while the process exits.
+    // End of input ends the program as "quit" would, once the lines before it are handled.
+    // After "quit" the reader only fills the inbox while the process exits.
     std::string line;
     for (bool first = true; WaitForLine(line); first = false) {
         if (first && IsUciLine(line)) {
@@ -70,8 +72,8 @@ void XboardLoop() {
         }
         DispatchLine(line);
         if (Game.QuitRequested) break;
-        LineHandled();
     }
+    EndMainLoop();
 }
 
 void ResetEngineState(uint64_t keySeed) {

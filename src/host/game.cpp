@@ -7,6 +7,7 @@
 #include "eval/eval.h"
 #include "host/channel.h"
 #include "host/engine.h"
+#include "host/reader.h"
 #include "position/attacks.h"
 #include "position/board.h"
 #include "position/keys.h"
@@ -56,7 +57,11 @@ void EngineMove() {
         move = *bookMove;
     } else {
         if (Game.SearchedMoveCount < INT32_MAX) ++Game.SearchedMoveCount;
+        BeginSearchWatch();
         Think(Search->Time.Plan.DepthLimit);
+        // "new", "force", "undo" and the like ended the search: they take effect next, and
+        // a move now would belong to the game they leave.
+        if (!EndSearchWatch()) return;
         move = Game.SearchedMove;  // handed over by the listener
     }
     // The book and the search each hand over a legal move; one guard all the same, as an

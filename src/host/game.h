@@ -23,7 +23,9 @@ struct TGame {
     bool ForceMode = false;      // "force": moves are played and not answered, until "go" or "new"
     bool Waiting = false;        // "stop": the opponent's moves are not answered until "go"
     bool QuitRequested = false;  // "quit": the main loop ends after this dispatch
-    int32_t SearchedMoveCount = 0;  // engine moves that came from a search, in this process
+    int32_t SearchedMoveCount = 0;  // engine moves that came from a search, in this game
+    int64_t EngineClockCs = -1;     // "time": the engine's clock in centiseconds; -1 unknown
+    int64_t OpponentClockCs = -1;   // "otim": the opponent's clock, the same way
     TEditBoard Edit;
     PersonalityWeights Personality;  // set by tarnwick.ini
     TMoveEntry SearchedMove{};       // the last search's move, as its listener handed it over
@@ -38,14 +40,15 @@ constexpr int KeptPlies = 400;
 void KeepRoomForSearch();
 
 // Plays one move for the side to move and sends it. With no legal move it sends the result
-// line ("1-0 {White mates}", "0-1 {Black mates}", "1/2-1/2 {Stalemate}") and no move.
+// line ("1-0 {White mates}", "0-1 {Black mates}", "1/2-1/2 {Stalemate}") and no move. A
+// line that ends the search without its move (reader.h) leaves the game as it was.
 void EngineMove();
 
 // Plays the move named by the line's start (FindLegalMove: a fifth "n", "b" or "r" picks an
 // under-promotion). False, with nothing changed, when it names no legal move.
 bool OpponentMove(std::string_view line);
 
-// The book's move while the engine has searched at most five of its moves in this process.
+// The book's move while the engine has searched at most five of its moves in this game.
 std::optional<TMoveEntry> GameBookMove();
 
 void AfterGameMove();    // after either side's move: announcements, then the position's key

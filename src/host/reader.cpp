@@ -1,64 +1,137 @@
 #include "host/reader.h"
 
+#include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "host/channel.h"
 #include "host/platform.h"
+#include "host/uci.h"
+#include "search/search.h"
 
 namespace {
+
+struct TInboxLine {
+    std::string Text;
+    bool Echoed = false;  // acted on during a search: echoed and logged then
+};
+
+// What a line read during an xboard search does to it.
+enum class TInterrupt { None, MoveNow, DropMove };
 
 struct Handoff {
     std::mutex Mutex;
     std::condition_variable Changed;
-    std::string CurrentLine;  // written by the reader, taken by the main thread
-    bool LineReady = false;   // a line waits for the main thread
-    bool InputEnded = false;  // no line will follow
-    LineSink Sink = nullptr;  // set: every line goes there at once, nothing waits
+    std::deque<TInboxLine> Lines;  // filled by the reader, taken in order by the main thread
+    bool InputEnded = false;       // no line will follow
+    LineSink Sink = nullptr;       // set: every line goes there at once, nothing waits
+    bool Searching = false;        // xboard: the main thread searches
+    bool DropMove = false;         // xboard: a line has ended the search without its move
+    bool LoopRunning = false;      // xboard: the main loop has begun to take lines
+    bool MainIdle = false;         // xboard: the main thread waits for a line
+    bool LoopEnded = false;        // xboard: the main loop is over, the program ends
 };
 
-// Never destroyed: after "quit" the reader stays parked in the hand-off while the process
-// exits, so its state must outlive the static destructors.
+// After "quit" or the end of input the program ends within this time, whatever the main
+// thread is doing (a speed test, a long burst of lines).
+constexpr auto QuitGrace = std::chrono::seconds(1);
+
+// Never destroyed: the reader may still read or wait while the process exits, so its state
+// must outlive the static destructors.
 Handoff& Shared() {
     static Handoff* handoff = new Handoff;
     return *handoff;
 }
 
+// The first word decides, blanks and a CR around it allowed.
+TInterrupt Classify(std::string_view line) {
+    const size_t start = line.find_first_not_of(" \t\r");
+    if (start == std::string_view::npos) return TInterrupt::None;
+    line.remove_prefix(start);
+    const std::string_view word = line.substr(0, line.find_first_of(" \t\r"));
+    if (word == "?") return TInterrupt::MoveNow;
+    for (std::string_view w :
+         {"new", "force", "result", "undo", "remove", "edit", "setboard", "quit"})
+        if (word == w) return TInterrupt::DropMove;
+    return TInterrupt::None;
+}
+
+bool IsQuit(std::string_view line) {
+    const size_t start = line.find_first_not_of(" \t\r");
+    if (start == std::string_view::npos) return false;
+    line.remove_prefix(start);
+    return line.substr(0, line.find_first_of(" \t\r")) == "quit";
+}
+
+void Echo(const std::string& line) {
+    LogReceived(line);
+    SendLine(line, false);
+}
+
+// Under the lock, while the main thread searches: a line that ends the search does so now,
+// and is echoed now, when it acts.
+void ActDuringSearch(Handoff& h, TInboxLine& line) {
+    const TInterrupt kind = Classify(line.Text);
+    if (kind == TInterrupt::None) return;
+    if (!line.Echoed) Echo(line.Text);
+    line.Echoed = true;
+    Search->StopRequested = true;
+    if (kind == TInterrupt::DropMove) h.DropMove = true;
+}
+
+// Under the lock, once "quit" or the end of input has been read: the main thread either
+// ends or goes back to waiting with nothing left to take ("quit" in edit mode is no
+// command) within QuitGrace, or the program ends here. True when the main loop has ended.
+bool AwaitQuit(Handoff& h, std::unique_lock<std::mutex>& lock) {
+    h.Changed.wait(lock, [&] { return h.LoopRunning; });  // start-up is not cut short
+    const auto settled = [&] { return h.LoopEnded || (h.MainIdle && h.Lines.empty()); };
+    if (!h.Changed.wait_for(lock, QuitGrace, settled)) ExitNow();
+    return h.LoopEnded;
+}
+
 void ReaderBody() {
     Handoff& h = Shared();
     std::string line;
-    for (;;) {
+    for (bool first = true;; first = false) {
         line.clear();
         int c;
         while ((c = ReadStdinByte()) >= 0 && c != '\n') line.push_back(static_cast<char>(c));
         LineSink sink;
         {
-            std::lock_guard<std::mutex> lock(h.Mutex);
+            std::unique_lock<std::mutex> lock(h.Mutex);
             sink = h.Sink;
+            if (!sink) {
+                if (c < 0) {
+                    // End of input (the GUI closed the pipe or died): a partial line is
+                    // dropped; a search ends without its move, as after "quit".
+                    h.InputEnded = true;
+                    if (h.Searching) {
+                        Search->StopRequested = true;
+                        h.DropMove = true;
+                    }
+                    h.Changed.notify_all();
+                    AwaitQuit(h, lock);
+                    return;
+                }
+                // A first "uci" switches the mode: the lines after it belong to UCI's reader.
+                const bool waitForMode = first && IsUciLine(line);
+                const bool quit = IsQuit(line);
+                TInboxLine entry{std::move(line)};
+                if (h.Searching) ActDuringSearch(h, entry);
+                h.Lines.push_back(std::move(entry));
+                h.Changed.notify_all();
+                if (waitForMode) h.Changed.wait(lock, [&] { return h.Sink != nullptr; });
+                if (quit && AwaitQuit(h, lock)) return;
+                continue;
+            }
         }
-        if (sink) {
-            // UCI: a partial last line is dropped, as below.
-            if (c >= 0) LogReceived(line);
-            sink(c >= 0 ? &line : nullptr);
-            if (c < 0) return;
-            continue;
-        }
-        if (c < 0) {
-            // End of input (the GUI closed the pipe or died): a partial line is dropped.
-            std::lock_guard<std::mutex> lock(h.Mutex);
-            h.InputEnded = true;
-            h.Changed.notify_all();
-            return;
-        }
-        LogReceived(line);
-        SendLine(line, false);
-
-        std::unique_lock<std::mutex> lock(h.Mutex);
-        h.CurrentLine.swap(line);
-        h.LineReady = true;
-        h.Changed.notify_all();
-        h.Changed.wait(lock, [&] { return !h.LineReady; });
+        // UCI: a partial last line is dropped, as above.
+        if (c >= 0) LogReceived(line);
+        sink(c >= 0 ? &line : nullptr);
+        if (c < 0) return;
     }
 }
 
@@ -72,17 +145,35 @@ void StartReader(LineSink sink) {
 
 bool WaitForLine(std::string& line) {
     Handoff& h = Shared();
-    std::unique_lock<std::mutex> lock(h.Mutex);
-    h.Changed.wait(lock, [&] { return h.LineReady || h.InputEnded; });
-    if (!h.LineReady) return false;
-    line.swap(h.CurrentLine);
+    TInboxLine entry;
+    {
+        std::unique_lock<std::mutex> lock(h.Mutex);
+        h.LoopRunning = h.MainIdle = true;
+        h.Changed.notify_all();
+        h.Changed.wait(lock, [&] { return !h.Lines.empty() || h.InputEnded; });
+        h.MainIdle = false;
+        if (h.Lines.empty()) return false;
+        entry = std::move(h.Lines.front());
+        h.Lines.pop_front();
+    }
+    // No search runs now, so no echo of the reader's comes between.
+    if (!entry.Echoed) Echo(entry.Text);
+    line = std::move(entry.Text);
     return true;
 }
 
-void LineHandled() {
+bool InboxHolds(bool (*test)(std::string_view line)) {
     Handoff& h = Shared();
     std::lock_guard<std::mutex> lock(h.Mutex);
-    h.LineReady = false;
+    for (const TInboxLine& line : h.Lines)
+        if (test(line.Text)) return true;
+    return false;
+}
+
+void EndMainLoop() {
+    Handoff& h = Shared();
+    std::lock_guard<std::mutex> lock(h.Mutex);
+    h.LoopEnded = true;
     h.Changed.notify_all();
 }
 
@@ -90,6 +181,31 @@ void SendLinesTo(LineSink sink) {
     Handoff& h = Shared();
     std::lock_guard<std::mutex> lock(h.Mutex);
     h.Sink = sink;
-    h.LineReady = false;  // the line from WaitForLine is taken: the reader reads on
     h.Changed.notify_all();
+}
+
+void BeginSearchWatch() {
+    Handoff& h = Shared();
+    std::lock_guard<std::mutex> lock(h.Mutex);
+    h.Searching = true;
+    h.DropMove = false;
+    Search->StopRequested = false;
+    if (h.InputEnded) {
+        Search->StopRequested = true;
+        h.DropMove = true;
+    }
+    for (TInboxLine& line : h.Lines) ActDuringSearch(h, line);
+}
+
+bool EndSearchWatch() {
+    Handoff& h = Shared();
+    std::lock_guard<std::mutex> lock(h.Mutex);
+    h.Searching = false;
+    return !h.DropMove;
+}
+
+bool SearchMoveDropped() {
+    Handoff& h = Shared();
+    std::lock_guard<std::mutex> lock(h.Mutex);
+    return h.Searching && h.DropMove;
 }

@@ -18,4 +18,5 @@ void StartNewGame() {
     Search->NewGame();
     Game.ForceMode = false;
     Game.Edit.Active = false;
+    Game.SearchedMoveCount = 0;  // each game asks the books again
 }

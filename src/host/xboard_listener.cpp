@@ -4,6 +4,7 @@
 
 #include "host/channel.h"
 #include "host/game.h"
+#include "host/reader.h"
 #include "position/notation.h"
 
 namespace {
@@ -12,7 +13,10 @@ class TXboardListener final : public TSearchListener {
    public:
     void Thinking(const TThinkingLine& line) override { Send(line); }
     void FinalLine(const TThinkingLine& line) override { Send(line); }
-    void Resign() override { SendLine("resign", true); }
+    // Not for a search whose move is dropped: the GUI has moved on to another game or position.
+    void Resign() override {
+        if (!SearchMoveDropped()) SendLine("resign", true);
+    }
     // The game cycle sends the move, after its checks and announcements.
     void BestMove(const TMoveEntry& move) override { Game.SearchedMove = move; }
 

@@ -1,0 +1,160 @@
+// Lines that come while the engine thinks: "?" moves now, "quit" and the end of input end the
+// program, "new", "force", "undo" and the like drop the move and then act, and every other
+// line ("ping" too) waits for the move.
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine_process.h"
+
+using engine_test::EngineProcess;
+using engine_test::Replica;
+using engine_test::StartsWith;
+using engine_test::TempDir;
+
+namespace {
+
+// Far beyond any test's patience: only a line can end these searches.
+constexpr const char* EndlessDepth = "sd 60";
+// Much less than an endless search, with room for the sanitizer build.
+constexpr int PromptMs = 15'000;
+
+// Starts an endless search for the side to move after `moves` and waits until it runs.
+void StartEndlessSearch(EngineProcess& engine, const std::vector<std::string>& moves) {
+    engine.Send("new");
+    engine.Send(EndlessDepth);
+    engine.Send("force");
+    for (const std::string& m : moves) engine.Send(m);
+    engine.Send("go");
+    engine.ReadUntil([](const std::string& l) { return !l.empty() && l[0] >= '1' && l[0] <= '9'; });
+}
+
+std::vector<std::string> SortedWords(const std::string& text) {
+    std::istringstream in(text);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    std::sort(words.begin(), words.end());
+    return words;
+}
+
+std::vector<std::string> SortedLegal(Replica& board) {
+    auto moves = board.LegalMoves();
+    std::sort(moves.begin(), moves.end());
+    return moves;
+}
+
+std::vector<std::string> InitialListing() {
+    Replica board;
+    return SortedLegal(board);
+}
+
+bool HasMoveLine(const std::vector<std::string>& lines) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [](const std::string& l) { return StartsWith(l, "move "); });
+}
+
+ptrdiff_t IndexOf(const std::vector<std::string>& lines, const std::string& line) {
+    auto it = std::find(lines.begin(), lines.end(), line);
+    return it == lines.end() ? -1 : it - lines.begin();
+}
+
+}  // namespace
+
+TEST(ProtocolInterrupt, QuestionMarkMovesAtOnceAndWaitingLinesComeAfterTheMove) {
+    TempDir dir;
+    EngineProcess engine(dir.Path());
+    StartEndlessSearch(engine, {"e2e4"});
+    // "list" and "ping" wait; "?" acts, and is echoed, at once.
+    engine.Send("list");
+    engine.Send("ping 7");
+    engine.Send("?");
+    std::vector<std::string> lines;
+    auto move = engine.ReadLineStartingWith("move ", &lines, PromptMs);
+    ASSERT_TRUE(move);
+    Replica board;
+    board.Play("e2e4");
+    EXPECT_TRUE(board.Play(move->substr(5))) << *move;
+    EXPECT_GE(IndexOf(lines, "?"), 0);
+    EXPECT_EQ(-1, IndexOf(lines, "list"));
+    EXPECT_EQ(-1, IndexOf(lines, "ping 7"));
+
+    lines = engine.ReadUntil([](const std::string& l) { return l == "pong 7"; }, PromptMs);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ("list", lines[0]);
+    EXPECT_EQ(" List of generated moves: \r", lines[1]);
+    EXPECT_EQ(SortedLegal(board), SortedWords(lines[2]));
+    EXPECT_EQ((std::vector<std::string>{"ping 7", "pong 7"}),
+              std::vector<std::string>(lines.end() - 2, lines.end()));
+    EXPECT_FALSE(HasMoveLine(engine.Sync()));
+}
+
+TEST(ProtocolInterrupt, GameCommandsDropTheMoveThenAct) {
+    struct Case {
+        std::vector<std::string> lines;   // the first one comes during the search
+        std::vector<std::string> played;  // the game afterwards
+        std::vector<std::string> listed;  // else the moves of a position set up
+    };
+    const std::vector<std::string> blackKing = {"e8d7", "e8d8", "e8e7", "e8f7", "e8f8"};
+    const Case cases[] = {
+        {{"new"}, {}, {}},
+        {{"undo"}, {}, {}},
+        {{"remove"}, {"e2e4"}, {}},  // no more than it does otherwise: nothing
+        {{"result 1-0 {White resigns}"}, {"e2e4"}, {}},
+        {{"force", "e7e5"}, {"e2e4", "e7e5"}, {}},  // no answer in force mode
+        {{"edit", "#", "Ke1", "c", "Ke8", "."}, {}, blackKing},
+        {{"setboard 4k3/8/8/8/8/8/8/4K3 b - - 0 1"}, {}, blackKing},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        EngineProcess engine(dir.Path());
+        StartEndlessSearch(engine, {"e2e4"});
+        for (const std::string& l : c.lines) engine.Send(l);
+        const auto lines = engine.Sync(PromptMs);
+        EXPECT_FALSE(HasMoveLine(lines)) << c.lines[0];
+        // Echoed when it acts; the echo is lower-cased, as every echo.
+        std::string echo = c.lines[0];
+        std::transform(echo.begin(), echo.end(), echo.begin(), ::tolower);
+        EXPECT_GE(IndexOf(lines, echo), 0) << c.lines[0];
+        Replica board;
+        for (const std::string& m : c.played) board.Play(m);
+        const auto listed = SortedWords(engine_test::ListedMoves(engine));
+        EXPECT_EQ(c.listed.empty() ? SortedLegal(board) : c.listed, listed) << c.lines[0];
+    }
+}
+
+TEST(ProtocolInterrupt, QuitOrTheEndOfInputEndsTheProgramDuringASearch) {
+    for (const bool quit : {true, false}) {
+        TempDir dir;
+        EngineProcess engine(dir.Path());
+        StartEndlessSearch(engine, {});
+        if (quit)
+            engine.Send("quit");
+        else
+            engine.CloseInput();
+        EXPECT_EQ(0, engine.WaitExit(PromptMs)) << quit;
+        EXPECT_NE(std::string::npos, dir.File("WBLog.log").find("RECEIVING go\r\n"));
+    }
+}
+
+TEST(ProtocolInterrupt, QuitEndsTheProgramWhateverItDoesButIsNoCommandInEditMode) {
+    {
+        TempDir dir;
+        EngineProcess engine(dir.Path());
+        engine.Sync();
+        // Ten million generator calls: far longer than a second in the sanitizer build.
+        engine.Send("stest");
+        engine.Send("quit");
+        EXPECT_EQ(0, engine.WaitExit(PromptMs));
+    }
+    TempDir dir;
+    EngineProcess engine(dir.Path());
+    engine.Send("edit");
+    engine.Send("quit");
+    engine.Send(".");
+    usleep(1'500'000);  // beyond the grace after which a busy engine is ended
+    EXPECT_EQ(InitialListing(), SortedWords(engine_test::ListedMoves(engine)));
+    engine.Send("quit");
+    EXPECT_EQ(0, engine.WaitExit(PromptMs));
+}
