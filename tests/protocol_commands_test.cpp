@@ -72,9 +72,9 @@ TEST(ProtocolCommands, SetboardTakesAGoodFenAndRefusesABadOne) {
     engine.Send("new");
     engine.Send("force");
     engine.Sync();
+    // Not echoed: xboard would set up the lowercased echo as a board of black pieces.
     engine.Send("setboard 4k3/8/8/8/8/8/4P3/4K3 w - - 0 1");
-    EXPECT_EQ((std::vector<std::string>{"setboard 4k3/8/8/8/8/8/4p3/4k3 w - - 0 1"}),
-              engine.Sync());
+    EXPECT_EQ(std::vector<std::string>{}, engine.Sync());
     const std::vector<std::string> kingAndPawn = {"e1d1", "e1d2", "e1f1", "e1f2", "e2e3", "e2e4"};
     EXPECT_EQ(kingAndPawn, SortedListing(engine));
 
@@ -82,8 +82,8 @@ TEST(ProtocolCommands, SetboardTakesAGoodFenAndRefusesABadOne) {
          {"8/8/8/8/8/8/8/8 w - - 0 1", "nonsense", "", "4k3/8/8/8/8/8/4P3/4K3 x - - 0 1"}) {
         engine.Send(std::string("setboard ") + fen);
         const auto lines = engine.Sync();
-        ASSERT_EQ(2u, lines.size()) << fen;
-        EXPECT_TRUE(StartsWith(lines[1], "Error (illegal position): ")) << lines[1];
+        ASSERT_EQ(1u, lines.size()) << fen;
+        EXPECT_TRUE(StartsWith(lines[0], "Error (illegal position): ")) << lines[0];
         EXPECT_EQ(kingAndPawn, SortedListing(engine)) << fen;
     }
 

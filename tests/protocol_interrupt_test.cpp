@@ -113,10 +113,14 @@ TEST(ProtocolInterrupt, GameCommandsDropTheMoveThenAct) {
         for (const std::string& l : c.lines) engine.Send(l);
         const auto lines = engine.Sync(PromptMs);
         EXPECT_FALSE(HasMoveLine(lines)) << c.lines[0];
-        // Echoed when it acts; the echo is lower-cased, as every echo.
+        // Echoed when it acts; the echo is lower-cased, as every echo. "setboard" is never
+        // echoed: xboard would set up the echo as a position.
         std::string echo = c.lines[0];
         std::transform(echo.begin(), echo.end(), echo.begin(), ::tolower);
-        EXPECT_GE(IndexOf(lines, echo), 0) << c.lines[0];
+        if (c.lines[0].rfind("setboard ", 0) == 0)
+            EXPECT_EQ(-1, IndexOf(lines, echo));
+        else
+            EXPECT_GE(IndexOf(lines, echo), 0) << c.lines[0];
         Replica board;
         for (const std::string& m : c.played) board.Play(m);
         const auto listed = SortedWords(engine_test::ListedMoves(engine));

@@ -68,6 +68,10 @@ bool IsQuit(std::string_view line) {
 
 void Echo(const std::string& line) {
     LogReceived(line);
+    // xboard takes a "setboard" line from the engine as a position to set up: echoed in
+    // lower case it would turn White's pieces black, and the game forfeits. Logged only.
+    const size_t start = line.find_first_not_of(" \t");
+    if (start != std::string::npos && line.compare(start, 9, "setboard ") == 0) return;
     SendLine(line, false);
 }
 
