@@ -19,6 +19,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -302,6 +303,21 @@ inline std::string ListedMoves(EngineProcess& engine) {
         return {};
     }
     return header[1];
+}
+
+// The moves of a "list" answer, sorted: the order is the generator's, not the test's concern.
+inline std::vector<std::string> SortedListing(EngineProcess& engine) {
+    std::istringstream in(ListedMoves(engine));
+    std::vector<std::string> moves;
+    for (std::string w; in >> w;) moves.push_back(w);
+    std::sort(moves.begin(), moves.end());
+    return moves;
+}
+
+// Where `line` stands among the engine's lines; -1 when it is not there.
+inline ptrdiff_t IndexOf(const std::vector<std::string>& lines, const std::string& line) {
+    const auto it = std::find(lines.begin(), lines.end(), line);
+    return it == lines.end() ? -1 : it - lines.begin();
 }
 
 }  // namespace engine_test

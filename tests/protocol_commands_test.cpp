@@ -8,20 +8,11 @@
 #include "engine_process.h"
 
 using engine_test::EngineProcess;
+using engine_test::SortedListing;
 using engine_test::StartsWith;
 using engine_test::TempDir;
 
-namespace {
-
-std::vector<std::string> SortedListing(EngineProcess& engine) {
-    std::istringstream in(engine_test::ListedMoves(engine));
-    std::vector<std::string> moves;
-    for (std::string w; in >> w;) moves.push_back(w);
-    std::sort(moves.begin(), moves.end());
-    return moves;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(ProtocolCommands, Protover2GetsTheFeatureListEndingInDone) {
     TempDir dir;

@@ -10,6 +10,7 @@
 #include "engine_process.h"
 
 using engine_test::EngineProcess;
+using engine_test::IndexOf;
 using engine_test::Replica;
 using engine_test::StartsWith;
 using engine_test::TempDir;
@@ -53,11 +54,6 @@ std::vector<std::string> InitialListing() {
 bool HasMoveLine(const std::vector<std::string>& lines) {
     return std::any_of(lines.begin(), lines.end(),
                        [](const std::string& l) { return StartsWith(l, "move "); });
-}
-
-ptrdiff_t IndexOf(const std::vector<std::string>& lines, const std::string& line) {
-    auto it = std::find(lines.begin(), lines.end(), line);
-    return it == lines.end() ? -1 : it - lines.begin();
 }
 
 }  // namespace
@@ -123,7 +119,7 @@ TEST(ProtocolInterrupt, GameCommandsDropTheMoveThenAct) {
             EXPECT_GE(IndexOf(lines, echo), 0) << c.lines[0];
         Replica board;
         for (const std::string& m : c.played) board.Play(m);
-        const auto listed = SortedWords(engine_test::ListedMoves(engine));
+        const auto listed = engine_test::SortedListing(engine);
         EXPECT_EQ(c.listed.empty() ? SortedLegal(board) : c.listed, listed) << c.lines[0];
     }
 }
@@ -158,7 +154,7 @@ TEST(ProtocolInterrupt, QuitEndsTheProgramWhateverItDoesButIsNoCommandInEditMode
     engine.Send("quit");
     engine.Send(".");
     usleep(1'500'000);  // beyond the grace after which a busy engine is ended
-    EXPECT_EQ(InitialListing(), SortedWords(engine_test::ListedMoves(engine)));
+    EXPECT_EQ(InitialListing(), engine_test::SortedListing(engine));
     engine.Send("quit");
     EXPECT_EQ(0, engine.WaitExit(PromptMs));
 }

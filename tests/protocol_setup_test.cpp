@@ -20,15 +20,6 @@ std::vector<std::string> MoveLines(const std::vector<std::string>& lines) {
     return moves;
 }
 
-// The generated moves of the engine's position, sorted.
-std::vector<std::string> Listed(EngineProcess& engine) {
-    std::istringstream words(engine_test::ListedMoves(engine));
-    std::vector<std::string> moves;
-    for (std::string w; words >> w;) moves.push_back(w);
-    std::sort(moves.begin(), moves.end());
-    return moves;
-}
-
 bool Has(const std::vector<std::string>& v, const std::string& s) {
     return std::find(v.begin(), v.end(), s) != v.end();
 }
@@ -72,7 +63,7 @@ TEST(ProtocolSetup, EditSetsUpThePositionXboardSends) {
                      "xb2", "c", "Ke8", "Rh8", ".", "xboard-ok"});
     auto lines = engine.Sync();
     EXPECT_TRUE(MoveLines(lines).empty());
-    auto moves = Listed(engine);
+    auto moves = engine_test::SortedListing(engine);
     EXPECT_TRUE(Has(moves, "e1g1") && Has(moves, "e1c1") && Has(moves, "e4e5"));
     EXPECT_FALSE(Has(moves, "b2b3"));  // cleared by "xb2"
     engine.Send("go");
@@ -82,7 +73,8 @@ TEST(ProtocolSetup, EditSetsUpThePositionXboardSends) {
     // Black to move, as xboard sets it up: a dummy move in force mode, then edit.
     SendAll(engine, {"new", "force", "a2a3", "edit", "#", "Kh1", "Pa2", "c", "Ka8", "Pb7", "."});
     EXPECT_TRUE(MoveLines(engine.Sync()).empty());
-    EXPECT_EQ((std::vector<std::string>{"a8a7", "a8b8", "b7b5", "b7b6"}), Listed(engine));
+    EXPECT_EQ((std::vector<std::string>{"a8a7", "a8b8", "b7b5", "b7b6"}),
+              engine_test::SortedListing(engine));
     engine.Send("go");
     moves = MoveLines(engine.Sync());
     ASSERT_EQ(1u, moves.size());
@@ -94,7 +86,7 @@ TEST(ProtocolSetup, AnImpossiblePositionIsRefusedAndTheOldOneKept) {
     EngineProcess engine(dir.Path());
     SendAll(engine, {"new", "force", "e2e4"});
     engine.Sync();
-    const auto before = Listed(engine);
+    const auto before = engine_test::SortedListing(engine);
     struct Case {
         std::vector<std::string> edits;
         std::string error;
@@ -112,7 +104,7 @@ TEST(ProtocolSetup, AnImpossiblePositionIsRefusedAndTheOldOneKept) {
         SendAll(engine, c.edits);
         const auto lines = engine.Sync();
         EXPECT_TRUE(Has(lines, c.error)) << c.error;
-        EXPECT_EQ(before, Listed(engine)) << c.error;
+        EXPECT_EQ(before, engine_test::SortedListing(engine)) << c.error;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine_process.h"
 
 using engine_test::EngineProcess;
+using engine_test::IndexOf;
 using engine_test::TempDir;
 
 namespace {
@@ -25,11 +26,6 @@ std::vector<std::string> LogEntries(const std::string& log) {
         entries.push_back(log.substr(start, end - start));
     EXPECT_EQ(start, log.size()) << "log does not end with CR LF";
     return entries;
-}
-
-ptrdiff_t IndexOf(const std::vector<std::string>& lines, const std::string& line) {
-    auto it = std::find(lines.begin(), lines.end(), line);
-    return it == lines.end() ? -1 : it - lines.begin();
 }
 
 }  // namespace
