@@ -1,4 +1,5 @@
-// parse.h: the one reader of decimal integers, for protocol lines, settings and command lines.
+// parse.h: the one reader of decimal integers and of a line's words, for protocol lines,
+// settings and command lines.
 #pragma once
 
 #include <charconv>
@@ -24,4 +25,19 @@ std::optional<T> ParseIntegerIn(std::string_view text, T low, T high) {
     const std::optional<T> value = ParseInteger<T>(text);
     if (!value || *value < low || *value > high) return std::nullopt;
     return value;
+}
+
+// The text without the blanks, tabs, CRs and other control characters around it.
+inline std::string_view Trim(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
+    return text;
+}
+
+// The first word of a command line, blanks around it allowed: a command's name.
+inline std::string_view FirstWord(std::string_view line) {
+    line = Trim(line);
+    size_t end = 0;
+    while (end < line.size() && static_cast<unsigned char>(line[end]) > ' ') ++end;
+    return line.substr(0, end);
 }

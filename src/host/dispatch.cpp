@@ -117,13 +117,6 @@ void EditLine(std::string_view line) {
     }
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
-}
-
 // Every feature whose default does not fit: xboard then sends what this engine reads. The
 // final done=1 ends xboard's wait for features that the start-up's done=0 began.
 void SendFeatures() {
@@ -138,11 +131,9 @@ void SendFeatures() {
 // The commands known by their first word. They answer or record and end the line's
 // dispatch: none of them is a substring command or a move.
 bool WordCommand(std::string_view line) {
-    line = TrimBlanks(line);
-    const size_t blank = line.find_first_of(" \t");
-    const std::string_view word = line.substr(0, blank);
-    const std::string_view rest =
-        blank == std::string_view::npos ? std::string_view{} : TrimBlanks(line.substr(blank));
+    line = Trim(line);
+    const std::string_view word = FirstWord(line);
+    const std::string_view rest = Trim(line.substr(word.size()));
     if (word == "protover") {
         if (AnnouncesFeatures(line)) SendFeatures();
     } else if (word == "setboard") {
@@ -165,9 +156,9 @@ bool WordCommand(std::string_view line) {
 }  // namespace
 
 bool AnnouncesFeatures(std::string_view line) {
-    line = TrimBlanks(line);
-    if (line.substr(0, 9) != "protover ") return false;
-    const auto version = ParseInteger<int32_t>(TrimBlanks(line.substr(9)));
+    line = Trim(line);
+    if (FirstWord(line) != "protover") return false;
+    const auto version = ParseInteger<int32_t>(Trim(line.substr(8)));
     return version && *version >= 2;
 }
 

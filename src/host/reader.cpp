@@ -7,6 +7,7 @@
 #include <string_view>
 #include <thread>
 
+#include "common/parse.h"
 #include "host/channel.h"
 #include "host/platform.h"
 #include "host/uci.h"
@@ -48,10 +49,7 @@ Handoff& Shared() {
 
 // The first word decides, blanks and a CR around it allowed.
 TInterrupt Classify(std::string_view line) {
-    const size_t start = line.find_first_not_of(" \t\r");
-    if (start == std::string_view::npos) return TInterrupt::None;
-    line.remove_prefix(start);
-    const std::string_view word = line.substr(0, line.find_first_of(" \t\r"));
+    const std::string_view word = FirstWord(line);
     if (word == "?") return TInterrupt::MoveNow;
     for (std::string_view w :
          {"new", "force", "result", "undo", "remove", "edit", "setboard", "quit"})
@@ -59,19 +57,11 @@ TInterrupt Classify(std::string_view line) {
     return TInterrupt::None;
 }
 
-bool IsQuit(std::string_view line) {
-    const size_t start = line.find_first_not_of(" \t\r");
-    if (start == std::string_view::npos) return false;
-    line.remove_prefix(start);
-    return line.substr(0, line.find_first_of(" \t\r")) == "quit";
-}
-
 void Echo(const std::string& line) {
     LogReceived(line);
     // xboard takes a "setboard" line from the engine as a position to set up: echoed in
     // lower case it would turn White's pieces black, and the game forfeits. Logged only.
-    const size_t start = line.find_first_not_of(" \t");
-    if (start != std::string::npos && line.compare(start, 9, "setboard ") == 0) return;
+    if (FirstWord(line) == "setboard") return;
     SendLine(line, false);
 }
 
@@ -122,7 +112,7 @@ void ReaderBody() {
                 }
                 // A first "uci" switches the mode: the lines after it belong to UCI's reader.
                 const bool waitForMode = first && IsUciLine(line);
-                const bool quit = IsQuit(line);
+                const bool quit = FirstWord(line) == "quit";
                 TInboxLine entry{std::move(line)};
                 if (h.Searching) ActDuringSearch(h, entry);
                 h.Lines.push_back(std::move(entry));

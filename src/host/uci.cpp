@@ -60,17 +60,6 @@ std::vector<std::string> Words(std::string_view line) {
     return words;
 }
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-    return s;
-}
-
-std::string FirstWord(std::string_view line) {
-    line = Trim(line);
-    return std::string(line.substr(0, line.find_first_of(" \t")));
-}
-
 // A score beyond LostScore, either way, is a forced mate. It counts the depth left at the
 // mated node, KingCaptureScore + depth: with the iteration's depth that gives the plies to
 // the mate (extensions make it approximate).
@@ -363,7 +352,7 @@ void ReceiveUciLine(std::string* line) {
         Inbox.Lines.push_back("quit");
         Search->StopRequested = true;
     } else {
-        const std::string word = FirstWord(*line);
+        const std::string_view word = FirstWord(*line);
         if (Inbox.Searching) {
             if (word == "isready") {
                 Send("readyok");
@@ -391,7 +380,7 @@ void RunUci(const std::optional<std::string>& firstLine) {
                 // A "stop" or "quit" read before this search began belongs to it.
                 bool stop = false;
                 for (const std::string& later : Inbox.Lines) {
-                    const std::string w = FirstWord(later);
+                    const std::string_view w = FirstWord(later);
                     stop = stop || w == "stop" || w == "quit";
                 }
                 Search->StopRequested = stop;
