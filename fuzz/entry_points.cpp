@@ -118,7 +118,7 @@ std::string TameLimits(std::string_view line) {
     ParseInteger<int32_t>(FirstNumber(line));
     if (Contains(line, "level ")) {
         ParseLevel(line);
-        Search->Time.Allocate();
+        Search->Time.Allocate({GameMoveNumber()});
         // For a "go" on this line; only the harness writes the limit directly.
         Search->Time.DepthLimit = std::min<int32_t>(Search->Time.DepthLimit, SearchDepth);
     }

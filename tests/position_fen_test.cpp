@@ -7,6 +7,7 @@
 #include "host/setup.h"
 #include "position/attacks.h"
 #include "position/makemove.h"
+#include "position/notation.h"
 #include "position_setup.h"
 
 namespace {
@@ -99,25 +100,34 @@ TEST(Fen, CastlingFlagsFollowTheRightsThatCanStillBeUsed) {
     }
 }
 
-TEST(Fen, ClocksSideAndEnPassant) {
+TEST(Fen, ClocksSideEnPassantAndMoveNumber) {
     struct Case {
         const char* fen;
-        int side, ep, clock;
+        int side, ep, clock, moveNumber;
     };
     const Case cases[] = {
-        {"4k3/8/8/8/4P3/8/8/4K3 b - e3 7 30", Black, Sq('e', 3), 7},
-        {"4k3/8/8/8/8/8/8/4K3 w - - 200 1", White, NoSquare, 127},
-        {"4k3/8/8/8/8/8/8/4K3 w - - -5 1", White, NoSquare, 0},
-        {"4k3/8/8/8/8/8/8/4K3 w - - 99999999999999999999999 1", White, NoSquare, 127},
-        {"4k3/8/8/8/8/8/8/4K3 w - -", White, NoSquare, 0},  // clocks may be left out
-        {"  4k3/8/8/8/8/8/8/4K3\tw - - 3 ", White, NoSquare, 3},
+        {"4k3/8/8/8/4P3/8/8/4K3 b - e3 7 30", Black, Sq('e', 3), 7, 30},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 200 1", White, NoSquare, 127, 1},
+        {"4k3/8/8/8/8/8/8/4K3 w - - -5 1", White, NoSquare, 0, 1},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 99999999999999999999999 1", White, NoSquare, 127, 1},
+        {"4k3/8/8/8/8/8/8/4K3 w - -", White, NoSquare, 0, 1},  // clocks may be left out
+        {"  4k3/8/8/8/8/8/8/4K3\tw - - 3 ", White, NoSquare, 3, 1},
+        {"4k3/8/8/8/8/8/8/4K3 b - - 0 0", Black, NoSquare, 0, 1},
+        {"4k3/8/8/8/8/8/8/4K3 w - - 0 99999999999", White, NoSquare, 0, 1 << 20},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(LoadFen(c.fen));
         EXPECT_EQ(c.side, Pos.SideToMove) << c.fen;
         EXPECT_EQ(c.ep, Pos.EpSquare) << c.fen;
         EXPECT_EQ(c.clock, Pos.HalfmoveClock) << c.fen;
+        EXPECT_EQ(c.moveNumber, GameMoveNumber()) << c.fen;
     }
+    // The number goes on with the game, also when its oldest plies are dropped.
+    ASSERT_TRUE(LoadFen("4k3/8/8/8/8/8/8/4K3 b - - 0 30"));
+    for (const char* move : {"e8d8", "e1d1", "d8e8"}) MakeMove(*FindLegalMove(move));
+    EXPECT_EQ(32, GameMoveNumber());
+    ShiftHistory(2);
+    EXPECT_EQ(32, GameMoveNumber());
 }
 
 TEST(Fen, RefusesMalformedAndImpossiblePositionsWithoutTouchingTheBoard) {

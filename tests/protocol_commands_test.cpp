@@ -1,6 +1,7 @@
 // The commands known by their first word: protover's feature list, ping, setboard, and the
 // clock lines time and otim.
 #include <algorithm>
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,6 +56,29 @@ TEST(ProtocolCommands, PingTimeAndOtimOutsideASearch) {
         engine.Send(line);
         EXPECT_EQ(std::vector<std::string>{line}, engine.Sync()) << line;
     }
+}
+
+TEST(ProtocolCommands, TheGuisTimeIsTheClockThatCounts) {
+    TempDir dir;
+    EngineProcess engine(dir.Path());
+    engine.Send("new");
+    engine.Send("level 0 60 0");  // an hour: two minutes for this move on the engine's own count
+    engine.Send("force");
+    engine.Send("setboard r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 9");
+    engine.Sync();
+    // Half a second left on the GUI's clock: a few iterations, then the move, long before
+    // the two minutes would have ended.
+    engine.Send("time 50");
+    engine.Send("otim 50");
+    engine.Send("go");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool moved = false;
+    while (!moved && std::chrono::steady_clock::now() < deadline) {
+        const auto line = engine.ReadLine(10'000);
+        if (!line) break;
+        moved = StartsWith(*line, "move ");
+    }
+    EXPECT_TRUE(moved);
 }
 
 TEST(ProtocolCommands, SetboardTakesAGoodFenAndRefusesABadOne) {

@@ -70,44 +70,67 @@ TEST(SearchTime, AllocateTime) {
     constexpr int64_t Over = DefaultMoveOverheadMs;
     TTimeControl& tc = ResetTimeControl();
     ParseLevel("level 40 5 0");
-    tc.Allocate();  // no search yet: (150 s div 39) + (150 s div 30), less the overhead
-    EXPECT_EQ((300'000 - Over) / 2 / 39 + (300'000 - Over) / 2 / 30, tc.Plan.TimeLimitMs);
-    EXPECT_EQ(39, tc.MovesLeft);
+    tc.Allocate({1});  // no search yet: (150 s div 40) + (150 s div 30), less the overhead
+    EXPECT_EQ((300'000 - Over) / 2 / 40 + (300'000 - Over) / 2 / 30, tc.Plan.TimeLimitMs);
+    EXPECT_EQ(40, tc.MovesLeft);
     tc.LastSearchMs = 20'999;  // the fraction counts
-    tc.Allocate();
+    tc.Allocate({2});
     const int64_t left = 300'000 - 2 * Over - 20'999;
     EXPECT_EQ(left, tc.TimeLeftMs);
-    EXPECT_EQ(left / 2 / 38 + left / 2 / 30, tc.Plan.TimeLimitMs);
-    tc.MovesLeft = 1;  // the period ends: a fresh one, unused time lost
-    tc.Allocate();
+    EXPECT_EQ(left / 2 / 39 + left / 2 / 30, tc.Plan.TimeLimitMs);
+    tc.Allocate({40});  // the last move of the period
+    EXPECT_EQ(1, tc.MovesLeft);
+    tc.Allocate({41});  // a fresh period, unused time lost
     EXPECT_EQ(40, tc.MovesLeft);
     EXPECT_EQ(300'000, tc.TimeLeftMs);
+
+    // The GUI's clock replaces the engine's own; the periods follow the game's move number,
+    // also when the engine's first move is the game's ninth.
+    tc = TTimeControl{};
+    ParseLevel("level 40 1 0");
+    tc.Allocate({9, 51'230});
+    EXPECT_EQ(32, tc.MovesLeft);
+    EXPECT_EQ(51'230, tc.TimeLeftMs);
+    EXPECT_EQ(51'230 / 2 / 32 + 51'230 / 2 / 30, tc.Plan.TimeLimitMs);
+    tc.LastSearchMs = 900;
+    tc.Allocate({10});  // no "time" for this move: the own count goes on from the GUI's
+    EXPECT_EQ(51'230 - 900 - Over, tc.TimeLeftMs);
+    tc.Allocate({40, 310});
+    EXPECT_EQ(310 / 2 + 310 / 2 / 30, tc.Plan.TimeLimitMs);
+    tc.Allocate({41, -250});  // overdrawn: the GUI's clock still counts
+    EXPECT_EQ(-250, tc.TimeLeftMs);
+    EXPECT_EQ(40, tc.MovesLeft);
+
+    tc = TTimeControl{};
+    ParseLevel("level 0 2 12");
+    tc.Allocate({1, 50'000});
+    EXPECT_EQ(50'000 / 30 + 12'000, tc.Plan.TimeLimitMs);
 
     // 40 moves in 30 s: the first move has most of a second, not a truncated zero.
     tc = TTimeControl{};
     ParseLevel("level 40 0:30 0");
-    tc.Allocate();
-    EXPECT_EQ((30'000 - Over) / 2 / 39 + (30'000 - Over) / 2 / 30, tc.Plan.TimeLimitMs);
+    tc.Allocate({1});
+    EXPECT_EQ((30'000 - Over) / 2 / 40 + (30'000 - Over) / 2 / 30, tc.Plan.TimeLimitMs);
     EXPECT_GT(tc.Plan.TimeLimitMs, 800);
 
     tc = TTimeControl{};
     ParseLevel("level 0 5 0");
     tc.LastSearchMs = 3'400;
-    tc.Allocate();
+    tc.Allocate({1});
     EXPECT_EQ(300'000 - 3'400 - Over, tc.TimeLeftMs);
     EXPECT_EQ((300'000 - 3'400 - Over) / 30, tc.Plan.TimeLimitMs);
 
     tc = TTimeControl{};
     ParseLevel("level 0 2 12");
-    tc.Allocate();
+    tc.Allocate({1});
     EXPECT_EQ((120'000 - Over) / 30 + 12'000, tc.Plan.TimeLimitMs);
     EXPECT_EQ(132'000 - Over, tc.TimeLeftMs);
 
     tc.SetFixedTime(15);  // "st": nothing to allocate
-    tc.Allocate();
+    tc.Allocate({1});
     EXPECT_EQ(15'000, tc.Plan.TimeLimitMs);
     tc.SetMoveTimeMs(250);
-    tc.Allocate();
+    tc.Allocate({1});
     EXPECT_EQ(250, tc.Plan.TimeLimitMs);
 
     // A search of 36 s under "st 36", then a new game at "level 0 0:05 0": the clock is
@@ -115,7 +138,7 @@ TEST(SearchTime, AllocateTime) {
     tc.SetFixedTime(36);
     tc.LastSearchMs = 36'000;
     ParseLevel("level 0 0:05 0");
-    tc.Allocate();
+    tc.Allocate({1});
     EXPECT_EQ(5'000 - 36'000 - Over, tc.TimeLeftMs);
     EXPECT_LT(tc.Plan.TimeLimitMs, 0);
 }
@@ -273,31 +296,31 @@ TEST(SearchTime, UciHardLimitStaysInsideTheClock) {
 }
 
 // xboard's own clock fills the same record: the clock after the last move, the increment,
-// the moves left in the period; "st" and "sd" as a fixed time and a fixed depth.
+// the moves to the control; "st" and "sd" as a fixed time and a fixed depth.
 TEST(SearchTime, OwnClockFillsTheLimits) {
     constexpr int64_t Over = DefaultMoveOverheadMs;
     TTimeControl& tc = ResetTimeControl();
     ParseLevel("level 40 5 0");
-    TSearchLimits limits = tc.ChargeMove();
+    TSearchLimits limits = tc.ChargeMove({1});
     EXPECT_EQ(300'000 - Over, limits.TimeLeftMs);
-    EXPECT_EQ(39, limits.MovesToGo);
+    EXPECT_EQ(40, limits.MovesToGo);
     EXPECT_EQ(28, limits.Depth);
     EXPECT_FALSE(limits.MoveTimeMs);
 
     ParseLevel("level 0 2 12");
-    limits = tc.ChargeMove();
+    limits = tc.ChargeMove({1});
     EXPECT_EQ(120'000 - Over, limits.TimeLeftMs);
     EXPECT_EQ(12'000, limits.IncrementMs);
     EXPECT_EQ(0, limits.MovesToGo);
     EXPECT_EQ(132'000 - Over, tc.TimeLeftMs);  // this move's increment is on the clock
 
     tc.SetFixedTime(15);
-    limits = tc.ChargeMove();
+    limits = tc.ChargeMove({1});
     EXPECT_EQ(15'000, limits.MoveTimeMs);
     EXPECT_FALSE(limits.TimeLeftMs);
 
     tc.SetFixedDepth(4);
-    limits = tc.ChargeMove();
+    limits = tc.ChargeMove({1});
     EXPECT_EQ(4, limits.Depth);
     EXPECT_FALSE(limits.TimeLeftMs);
     EXPECT_FALSE(limits.MoveTimeMs);

@@ -48,7 +48,8 @@ void EnterEditMode() {
 }
 
 // The edited board as FEN: castling where king and rook stand on their home squares, no
-// en-passant square, the side to move as before "edit".
+// en-passant square, the side to move and the move number as before "edit" (the clock's
+// periods go on).
 std::string EditedFen() {
     const TEditBoard& edit = Game.Edit;
     std::string fen;
@@ -74,7 +75,7 @@ std::string EditedFen() {
     if (at(8, 'e') == 'k' && at(8, 'h') == 'r') castling += 'k';
     if (at(8, 'e') == 'k' && at(8, 'a') == 'r') castling += 'q';
     fen += castling.empty() ? "-" : castling;
-    fen += " - 0 1";
+    fen += " - 0 " + std::to_string(GameMoveNumber());
     return fen;
 }
 
@@ -145,8 +146,11 @@ bool WordCommand(std::string_view line) {
         SendLine(rest.empty() ? "pong" : "pong " + std::string(rest), true);
     } else if (word == "time" || word == "otim") {
         // Centiseconds on the clocks, kept for the time control; a bad number keeps the old.
+        // Beyond a century a clock is read as a century: the milliseconds stay in range.
+        constexpr int64_t LongestCentis = int64_t{315'360'000'000};
         if (const auto centis = ParseInteger<int64_t>(rest))
-            (word == "time" ? Game.EngineClockCs : Game.OpponentClockCs) = *centis;
+            (word == "time" ? Game.EngineClockMs : Game.OpponentClockMs) =
+                std::clamp(*centis, -LongestCentis, LongestCentis) * 10;
     } else {
         return false;
     }

@@ -51,7 +51,8 @@ void EngineMove() {
         return;
     }
     SetSideWeights(Game.Personality, Pos.SideToMove);
-    Search->Time.Allocate();
+    Search->Time.Allocate({GameMoveNumber(), Game.EngineClockMs});
+    Game.EngineClockMs.reset();
     TMoveEntry move{};
     if (const auto bookMove = GameBookMove()) {
         move = *bookMove;

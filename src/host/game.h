@@ -24,8 +24,10 @@ struct TGame {
     bool Waiting = false;        // "stop": the opponent's moves are not answered until "go"
     bool QuitRequested = false;  // "quit": the main loop ends after this dispatch
     int32_t SearchedMoveCount = 0;  // engine moves that came from a search, in this game
-    int64_t EngineClockCs = -1;     // "time": the engine's clock in centiseconds; -1 unknown
-    int64_t OpponentClockCs = -1;   // "otim": the opponent's clock, the same way
+    // "time" and "otim": the clocks in milliseconds, as the GUI last sent them. The engine's
+    // is used by its next move only, so that a GUI that stops sending it is not misread.
+    std::optional<int64_t> EngineClockMs;
+    std::optional<int64_t> OpponentClockMs;
     TEditBoard Edit;
     PersonalityWeights Personality;  // set by tarnwick.ini
     TMoveEntry SearchedMove{};       // the last search's move, as its listener handed it over

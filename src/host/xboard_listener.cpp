@@ -21,11 +21,11 @@ class TXboardListener final : public TSearchListener {
     void BestMove(const TMoveEntry& move) override { Game.SearchedMove = move; }
 
    private:
-    // xboard reads the time in centiseconds; the engine counts whole seconds.
+    // xboard reads the time in centiseconds.
     static void Send(const TThinkingLine& line) {
         SendLine(std::to_string(line.Depth) + ' ' + std::to_string(line.Score) + ' ' +
-                     std::to_string(int64_t{line.ElapsedSeconds} * 100) + ' ' +
-                     std::to_string(line.Nodes) + ' ' + XboardLineText(line.Pv),
+                     std::to_string(line.ElapsedMillis / 10) + ' ' + std::to_string(line.Nodes) +
+                     ' ' + XboardLineText(line.Pv),
                  true);
     }
 };

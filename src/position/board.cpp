@@ -8,6 +8,7 @@
 
 PositionBlock Pos;
 int GamePly = 0;
+int GameStartPly = 0;
 PositionBlock PositionHistory[MaxGamePly + 1];
 int32_t KeyHistory[MaxGamePly + 1];
 
@@ -69,4 +70,5 @@ void ShiftHistory(int plies) {
     std::memmove(PositionHistory, PositionHistory + plies, kept * sizeof(PositionBlock));
     std::memmove(KeyHistory, KeyHistory + plies, kept * sizeof(int32_t));
     GamePly -= plies;
+    GameStartPly += plies;
 }

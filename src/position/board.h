@@ -116,6 +116,10 @@ constexpr int MaxGamePly = 800;
 
 extern PositionBlock Pos;  // the current position
 extern int GamePly;        // plies since the game's initial position
+// Plies of the whole game before entry 0: from the set-up's move number and side to move,
+// grown when the oldest plies are dropped. Clocks count their periods by it.
+extern int GameStartPly;
+inline int GameMoveNumber() { return 1 + (GameStartPly + GamePly) / 2; }
 // Entry p < GamePly: the position after ply p, saved by the make of ply p + 1 and restored
 // by its unmake. The current position is Pos: entry GamePly holds it only after a set-up.
 extern PositionBlock PositionHistory[MaxGamePly + 1];

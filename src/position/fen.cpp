@@ -1,5 +1,6 @@
 #include "position/fen.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 
@@ -218,7 +219,7 @@ bool SetPositionFromFen(std::string_view fen, std::string* error) {
     int clock = 0;
     if (count >= 5 && !ReadClamped(fields[4], 0, MaxFenClock, clock))
         return Fail(error, "bad halfmove clock " + Quoted(fields[4]));
-    int fullmove = 1;  // checked, not kept: GamePly starts at 0
+    int fullmove = 1;
     if (count >= 6 && !ReadClamped(fields[5], 0, 1 << 20, fullmove))
         return Fail(error, "bad move number " + Quoted(fields[5]));
 
@@ -257,6 +258,7 @@ bool SetPositionFromFen(std::string_view fen, std::string* error) {
         return Fail(error, "the side not to move is in check");
     }
     GamePly = 0;
+    GameStartPly = 2 * (std::max(fullmove, 1) - 1) + (side == Black ? 1 : 0);
     PositionHistory[0] = Pos;
     assert(PositionIsSane());
     return true;

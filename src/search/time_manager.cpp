@@ -116,6 +116,7 @@ void TTimeControl::SetPeriods(int32_t moves, int32_t periodSeconds) {
     TimeMode = PeriodMode;
     DepthLimit = TimedDepthLimit;
     MovesLeft = MovesPerPeriod = std::max<int32_t>(moves, 1);
+    Period = 0;
     TimeLeftMs = PeriodMs = periodSeconds * MillisPerSecond;
     IncrementMs = 0;
     Plan = PlanSearch(FirstShare(), XboardRules, OverheadMs);
@@ -128,7 +129,7 @@ TSearchLimits TTimeControl::FirstShare() const {
     return limits;
 }
 
-TSearchLimits TTimeControl::ChargeMove() {
+TSearchLimits TTimeControl::ChargeMove(const TGameClock& game) {
     // The last search, also when the last move came from the book, and the time spent
     // outside the search on each move.
     const int64_t used = LastSearchMs + OverheadMs;
@@ -139,28 +140,33 @@ TSearchLimits TTimeControl::ChargeMove() {
             limits.MoveTimeMs = MoveTimeMs;
             break;
         case IncrementalMode:
-            TimeLeftMs -= used;
+            TimeLeftMs = game.TimeLeftMs ? ClockMs(*game.TimeLeftMs) : TimeLeftMs - used;
             limits.TimeLeftMs = TimeLeftMs;
             limits.IncrementMs = IncrementMs;
             if (IncrementMs > 0) TimeLeftMs += IncrementMs;  // this move's increment
             break;
-        case PeriodMode:
-            if (MovesLeft > INT32_MIN) --MovesLeft;
+        case PeriodMode: {
+            const int32_t moveIndex = std::max(game.MoveNumber, 1) - 1;
             TimeLeftMs -= used;
-            if (MovesLeft == 0) {  // a new period; unused time is not carried over
-                MovesLeft = MovesPerPeriod;
+            if (moveIndex / MovesPerPeriod != Period) {  // unused time is not carried over
+                Period = moveIndex / MovesPerPeriod;
                 TimeLeftMs = PeriodMs;
             }
+            if (game.TimeLeftMs) TimeLeftMs = ClockMs(*game.TimeLeftMs);
+            MovesLeft = MovesPerPeriod - moveIndex % MovesPerPeriod;
             limits.TimeLeftMs = TimeLeftMs;
-            limits.MovesToGo = std::max(MovesLeft, 1);
+            limits.MovesToGo = MovesLeft;
             break;
+        }
         default:  // fixed depth: nothing to charge
             break;
     }
     return limits;
 }
 
-void TTimeControl::Allocate() { Plan = PlanSearch(ChargeMove(), XboardRules, OverheadMs); }
+void TTimeControl::Allocate(const TGameClock& game) {
+    Plan = PlanSearch(ChargeMove(game), XboardRules, OverheadMs);
+}
 
 void TTimeControl::StartClock() { SearchStart = StartTime = ClockNow = MonotonicMillis(); }
 

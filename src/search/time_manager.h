@@ -54,17 +54,24 @@ enum TimeModes : uint8_t {
     PeriodMode = 3,       // "level MPS BASE INC": MPS moves in each period of BASE
 };
 
+// What the game tells xboard's clock before an engine move.
+struct TGameClock {
+    int32_t MoveNumber = 1;                  // the number of the engine's move in the game
+    std::optional<int64_t> TimeLeftMs = {};  // the GUI's "time" for this move, when sent
+};
+
 // The search's time manager. xboard sets its own clock through the Set functions and calls
 // Allocate before every engine move; UCI plans each search from "go" itself. The settings
 // stay until the next Set: a new game does not reset them.
 struct TTimeControl {
-    // xboard's clock, kept by the engine itself (xboard's "time" is not read).
+    // xboard's clock: kept by the engine itself, and corrected to the GUI's "time".
     uint8_t TimeMode = IncrementalMode;
     int32_t DepthLimit = 7;        // 7 at start-up, "sd"'s depth, 28 under "st" and "level"
     int64_t MoveTimeMs = 0;        // mode 0
     int64_t TimeLeftMs = 300'000;  // on the engine's clock (modes 2, 3)
     int64_t IncrementMs = 0;       // added per move (mode 2)
-    int32_t MovesLeft = 0;         // moves left in the period (mode 3)
+    int32_t MovesLeft = 0;         // moves to the control, the next one included (mode 3)
+    int32_t Period = 0;            // the period of the last move charged (mode 3)
     int32_t MovesPerPeriod = 0;    // mode 3
     int64_t PeriodMs = 0;          // mode 3
     int64_t OverheadMs = DefaultMoveOverheadMs;  // both protocols; UCI's "Move Overhead"
@@ -87,11 +94,11 @@ struct TTimeControl {
     void SetIncremental(int32_t baseSeconds, int32_t incrementSeconds);
     void SetPeriods(int32_t moves, int32_t periodSeconds);  // moves >= 1
     // Charges the last move to the clock and reads the clock as the next move's limits. The
-    // clock is the engine's own count: xboard's "time" (TimeLeftMs) and the game's move
-    // number (MovesToGo) could each replace one line of it.
-    TSearchLimits ChargeMove();
-    // The plan of the next engine move: PlanSearch(ChargeMove()).
-    void Allocate();
+    // GUI's time, when given, replaces the engine's own count; the periods follow the
+    // game's move number, so a game handed over in its middle keeps them.
+    TSearchLimits ChargeMove(const TGameClock& game);
+    // The plan of the next engine move: PlanSearch(ChargeMove(game)).
+    void Allocate(const TGameClock& game);
 
     void StartClock();     // SearchStart, StartTime and ClockNow := the clock
     void ReadClock();      // ClockNow := the clock
