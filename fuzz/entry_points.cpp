@@ -267,6 +267,7 @@ void FuzzProtocol(const uint8_t* data, size_t size) {
         if (line.find("stest") != std::string_view::npos) continue;  // ten million generator calls
         DispatchLine(TameLimits(line));
         if (Game.QuitRequested) break;
+        if (Game.Analysing && !Game.Edit.Active) AnalysePosition(SearchDepth);
         // A deeper search would only make the run slow; the first iterations always finish,
         // so no time setting can cut them short.
         Search->Time.DepthLimit = std::min<int32_t>(Search->Time.DepthLimit, SearchDepth);

@@ -26,6 +26,7 @@
 
 #include "position/attacks.h"
 #include "position/board.h"
+#include "position/fen.h"
 #include "position/legal.h"
 #include "position/makemove.h"
 #include "position/movegen.h"
@@ -250,6 +251,8 @@ class Replica {
     void Undo() {
         if (GamePly > 0) UnmakeMove();
     }
+
+    bool SetUp(const std::string& fen) { return SetPositionFromFen(fen); }
 
     // The legal moves in generator order, as four-character texts (promotions to a queen
     // only); with capturesOnly, only those that take a piece.

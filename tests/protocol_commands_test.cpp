@@ -26,7 +26,7 @@ TEST(ProtocolCommands, Protover2GetsTheFeatureListEndingInDone) {
     ASSERT_TRUE(list);
     // Every feature xboard would otherwise get wrong, in its own spelling (capitals kept).
     for (const std::string feature : {"setboard=1", "usermove=0", "san=0", "sigint=0", "sigterm=0",
-                                      "colors=0", "draw=0", "analyze=0", "variants=\"normal\""})
+                                      "colors=0", "draw=0", "analyze=1", "variants=\"normal\""})
         EXPECT_NE(std::string::npos, list->find(' ' + feature + ' ')) << feature;
     EXPECT_NE(std::string::npos,
               list->find(std::string(" myname=\"Tarnwick ") + TARNWICK_VERSION + "\" "));

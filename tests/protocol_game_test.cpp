@@ -32,7 +32,7 @@ bool IsSquare(std::string_view text) {
     return text.size() == 2 && text[0] >= 'a' && text[0] <= 'h' && text[1] >= '1' && text[1] <= '8';
 }
 
-// A thinking line: depth, score, centiseconds (whole seconds), nodes, each followed by a
+// A thinking line: depth, score, centiseconds, nodes, each followed by a
 // blank, then the pv: moves each followed by a blank, possibly closed by a marker.
 std::optional<Thinking> ParseThinking(std::string_view line) {
     std::string_view fields[4];
@@ -45,7 +45,7 @@ std::optional<Thinking> ParseThinking(std::string_view line) {
     const std::string_view score = fields[1].substr(fields[1].starts_with('-') ? 1 : 0);
     const std::string_view time = fields[2];
     if (!IsDigits(fields[0]) || !IsDigits(score) || !IsDigits(fields[3]) || !IsDigits(time) ||
-        (time != "0" && (time.size() < 3 || !time.ends_with("00") || time[0] == '0')))
+        (time != "0" && time[0] == '0'))
         return std::nullopt;
     const std::string pv(line);
     while (line.size() >= 5 && IsSquare(line.substr(0, 2)) && IsSquare(line.substr(2, 2)) &&

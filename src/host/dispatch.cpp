@@ -10,6 +10,7 @@
 #include "host/game.h"
 #include "host/level.h"
 #include "host/setup.h"
+#include "host/xboard_listener.h"
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/keys.h"
@@ -123,7 +124,7 @@ void EditLine(std::string_view line) {
 void SendFeatures() {
     SendResultLine(
         "feature ping=1 setboard=1 playother=0 san=0 usermove=0 time=1 draw=0 "
-        "sigint=0 sigterm=0 reuse=1 analyze=0 myname=\"Tarnwick " +
+        "sigint=0 sigterm=0 reuse=1 analyze=1 myname=\"Tarnwick " +
         std::string(EngineVersion) +
         "\" variants=\"normal\" colors=0 ics=0 name=0 pause=0 nps=0 debug=0 "
         "memory=0 smp=0 done=1");
@@ -139,6 +140,13 @@ bool WordCommand(std::string_view line) {
         if (AnnouncesFeatures(line)) SendFeatures();
     } else if (word == "setboard") {
         SetUpPosition(rest);
+    } else if (word == "analyze") {
+        Game.Analysing = true;
+    } else if (word == "exit") {
+        Game.Analysing = false;
+    } else if (word == ".") {
+        // The status of the last analysis, when none runs (it ended by itself).
+        if (Game.Analysing) SendStatus(Search->Status());
     } else if (word == "accepted" || word == "rejected") {
         // xboard's answers to the feature list.
     } else if (word == "ping") {
@@ -200,7 +208,9 @@ void DispatchLine(std::string_view line) {
     }
 
     // Every line of four characters or more, commands included, is tried as a move.
-    if (line.size() >= 4 && OpponentMove(line) && !Game.Waiting && !Game.ForceMode) EngineMove();
+    if (line.size() >= 4 && OpponentMove(line) && !Game.Waiting && !Game.ForceMode &&
+        !Game.Analysing)
+        EngineMove();
 }
 
 std::string FirstNumber(std::string_view text) {

@@ -72,6 +72,7 @@ void XboardLoop() {
         }
         DispatchLine(line);
         if (Game.QuitRequested) break;
+        if (Game.Analysing && !Game.Edit.Active) AnalysePosition();
     }
     EndMainLoop();
 }

@@ -75,6 +75,21 @@ void EngineMove() {
     AfterGameMove();
 }
 
+void AnalysePosition(int32_t maxDepth) {
+    if (LinesWaiting() || !HasLegalMove()) return;  // mated or stalemated: nothing to search
+    KeepRoomForSearch();
+    SetSideWeights(Game.Personality, Pos.SideToMove);
+    TTimeControl& time = Search->Time;
+    TSearchLimits limits;
+    limits.Infinite = true;
+    limits.Depth = maxDepth;
+    time.Plan = PlanSearch(limits, XboardRules, time.OverheadMs);
+    BeginSearchWatch(true);
+    Think(time.Plan.DepthLimit);
+    EndSearchWatch();
+    time.LastSearchMs = 0;  // analysis is on no one's clock
+}
+
 bool OpponentMove(std::string_view line) {
     KeepRoomForSearch();
     // Only a legal move: one that left the mover's king attacked would let the engine

@@ -8,6 +8,7 @@
 
 #include "eval/eval.h"
 #include "position/movegen.h"
+#include "search/search.h"
 
 // xboard's edit mode: a board of FEN letters ('.' empty), rank 8 first, and the colour that
 // piece lines place.
@@ -23,6 +24,7 @@ struct TGame {
     bool ForceMode = false;      // "force": moves are played and not answered, until "go" or "new"
     bool Waiting = false;        // "stop": the opponent's moves are not answered until "go"
     bool QuitRequested = false;  // "quit": the main loop ends after this dispatch
+    bool Analysing = false;      // "analyze" until "exit": moves are played, the engine analyses
     int32_t SearchedMoveCount = 0;  // engine moves that came from a search, in this game
     // "time" and "otim": the clocks in milliseconds, as the GUI last sent them. The engine's
     // is used by its next move only, so that a GUI that stops sending it is not misread.
@@ -45,6 +47,10 @@ void KeepRoomForSearch();
 // line ("1-0 {White mates}", "0-1 {Black mates}", "1/2-1/2 {Stalemate}") and no move. A
 // line that ends the search without its move (reader.h) leaves the game as it was.
 void EngineMove();
+
+// Analysis: searches the position without the book, sending thinking lines, until a line
+// comes (none waits when it begins) or the depth is reached. Nothing is played.
+void AnalysePosition(int32_t maxDepth = MaxSearchDepth);
 
 // Plays the move named by the line's start (FindLegalMove: a fifth "n", "b" or "r" picks an
 // under-promotion). False, with nothing changed, when it names no legal move.

@@ -30,6 +30,7 @@ struct Handoff {
     bool InputEnded = false;       // no line will follow
     LineSink Sink = nullptr;       // set: every line goes there at once, nothing waits
     bool Searching = false;        // xboard: the main thread searches
+    bool Analysing = false;        // xboard: ... in analysis, where every line ends the search
     bool DropMove = false;         // xboard: a line has ended the search without its move
     bool LoopRunning = false;      // xboard: the main loop has begun to take lines
     bool MainIdle = false;         // xboard: the main thread waits for a line
@@ -66,9 +67,10 @@ void Echo(const std::string& line) {
 }
 
 // Under the lock, while the main thread searches: a line that ends the search does so now,
-// and is echoed now, when it acts.
+// and is echoed now, when it acts. In analysis every line ends it: the line may change the
+// position, and the analysis starts again after it.
 void ActDuringSearch(Handoff& h, TInboxLine& line) {
-    const TInterrupt kind = Classify(line.Text);
+    const TInterrupt kind = h.Analysing ? TInterrupt::DropMove : Classify(line.Text);
     if (kind == TInterrupt::None) return;
     if (!line.Echoed) Echo(line.Text);
     line.Echoed = true;
@@ -113,6 +115,14 @@ void ReaderBody() {
                 // A first "uci" switches the mode: the lines after it belong to UCI's reader.
                 const bool waitForMode = first && IsUciLine(line);
                 const bool quit = FirstWord(line) == "quit";
+                // "." in analysis asks for the status: the search answers it and goes on,
+                // unless a line before it has already ended the search.
+                if (h.Searching && h.Analysing && !h.DropMove && h.Lines.empty() &&
+                    Trim(line) == ".") {
+                    Echo(line);
+                    Search->StatusRequested = true;
+                    continue;
+                }
                 TInboxLine entry{std::move(line)};
                 if (h.Searching) ActDuringSearch(h, entry);
                 h.Lines.push_back(std::move(entry));
@@ -156,6 +166,12 @@ bool WaitForLine(std::string& line) {
     return true;
 }
 
+bool LinesWaiting() {
+    Handoff& h = Shared();
+    std::lock_guard<std::mutex> lock(h.Mutex);
+    return !h.Lines.empty() || h.InputEnded;
+}
+
 bool InboxHolds(bool (*test)(std::string_view line)) {
     Handoff& h = Shared();
     std::lock_guard<std::mutex> lock(h.Mutex);
@@ -178,12 +194,14 @@ void SendLinesTo(LineSink sink) {
     h.Changed.notify_all();
 }
 
-void BeginSearchWatch() {
+void BeginSearchWatch(bool analysis) {
     Handoff& h = Shared();
     std::lock_guard<std::mutex> lock(h.Mutex);
     h.Searching = true;
+    h.Analysing = analysis;
     h.DropMove = false;
     Search->StopRequested = false;
+    Search->StatusRequested = false;
     if (h.InputEnded) {
         Search->StopRequested = true;
         h.DropMove = true;
@@ -194,7 +212,7 @@ void BeginSearchWatch() {
 bool EndSearchWatch() {
     Handoff& h = Shared();
     std::lock_guard<std::mutex> lock(h.Mutex);
-    h.Searching = false;
+    h.Searching = h.Analysing = false;
     return !h.DropMove;
 }
 

@@ -23,6 +23,9 @@ bool WaitForLine(std::string& line);
 // Main thread: the xboard loop is over; the program ends without the reader's help.
 void EndMainLoop();
 
+// Whether a line waits in the inbox, or the input has ended.
+bool LinesWaiting();
+
 // Whether a line that passes `test` waits in the inbox.
 bool InboxHolds(bool (*test)(std::string_view line));
 
@@ -34,7 +37,8 @@ void SendLinesTo(LineSink sink);
 // stops it and its move is sent; "new", "force", "result", "undo", "remove", "edit",
 // "setboard", "quit" and the end of input stop it and its move is dropped. Lines already
 // in the inbox when it begins count as read during it. The lines still wait in the inbox,
-// in order, so that they take effect after the search.
-void BeginSearchWatch();
+// in order, so that they take effect after the search. In analysis every line ends the
+// search without a move, except "." (while no line waits), which asks for its status.
+void BeginSearchWatch(bool analysis = false);
 bool EndSearchWatch();     // true when the move is to be sent
 bool SearchMoveDropped();  // during the search: a line has asked to drop its move

@@ -11,11 +11,19 @@ namespace {
 
 class TXboardListener final : public TSearchListener {
    public:
-    void Thinking(const TThinkingLine& line) override { Send(line); }
-    void FinalLine(const TThinkingLine& line) override { Send(line); }
-    // Not for a search whose move is dropped: the GUI has moved on to another game or position.
+    // Not for a search whose move is dropped: the GUI has moved on to another game or
+    // position, where the line would not fit.
+    void Thinking(const TThinkingLine& line) override {
+        if (!SearchMoveDropped()) Send(line);
+    }
+    void FinalLine(const TThinkingLine& line) override {
+        if (!SearchMoveDropped()) Send(line);
+    }
     void Resign() override {
-        if (!SearchMoveDropped()) SendLine("resign", true);
+        if (!SearchMoveDropped() && !Game.Analysing) SendLine("resign", true);
+    }
+    void Status(const TSearchStatus& status) override {
+        if (!SearchMoveDropped()) SendStatus(status);
     }
     // The game cycle sends the move, after its checks and announcements.
     void BestMove(const TMoveEntry& move) override { Game.SearchedMove = move; }
@@ -35,6 +43,14 @@ TXboardListener Listener;
 }  // namespace
 
 TSearchListener* XboardListener() { return &Listener; }
+
+void SendStatus(const TSearchStatus& status) {
+    std::string line = "stat01: " + std::to_string(status.ElapsedMillis / 10) + ' ' +
+                       std::to_string(status.Nodes) + ' ' + std::to_string(status.Depth) + ' ' +
+                       std::to_string(status.MovesLeft) + ' ' + std::to_string(status.MovesTotal);
+    if (status.MovesTotal > 0) line += ' ' + MoveToText(status.Move);
+    SendLine(line, true);
+}
 
 std::string XboardLineText(const TPvLine& line) {
     static constexpr const char* Markers[] = {"", "[rep] ", "[hash] ", "[hash]"};

@@ -9,6 +9,9 @@
 // goes to the game cycle (Game.SearchedMove), which sends it after its checks.
 TSearchListener* XboardListener();
 
+// "stat01: centiseconds nodes depth movesleft movestotal move", the answer to ".".
+void SendStatus(const TSearchStatus& status);
+
 // A line as xboard shows it: each move's squares and a blank, then how the line ended
 // ("[rep] ", "[hash] ", "[hash]" or nothing).
 std::string XboardLineText(const TPvLine& line);

@@ -18,6 +18,16 @@ struct TThinkingLine {
     const TPvLine& Pv;       // the moves from the root, and how the line ends
 };
 
+// Where the search is, when the host asks (xboard's "." in analysis).
+struct TSearchStatus {
+    int64_t ElapsedMillis;
+    int64_t Nodes;
+    int32_t Depth;       // the iteration
+    int32_t MovesLeft;   // root moves still to search in this iteration
+    int32_t MovesTotal;  // root moves of the iteration
+    TMove Move;          // the root move being searched
+};
+
 // Called on the searching thread, between nodes; the calls must not touch the position.
 class TSearchListener {
    public:
@@ -30,4 +40,6 @@ class TSearchListener {
     virtual void Resign() = 0;
     // The search is over and this is its move: legal whenever the position has one.
     virtual void BestMove(const TMoveEntry& move) = 0;
+    // The answer to StatusRequested; a host that never asks need not answer.
+    virtual void Status(const TSearchStatus&) {}
 };

@@ -73,6 +73,9 @@ int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {
         }
         PickNextMove(list.Moves, i, count);
         const TMoveEntry& move = list[i];
+        RootMove = move;
+        RootMoveIndex = i;
+        RootMoveCount = count;
         Time.ReadClock();
         MakeMove(move);
         PrefetchChildTables(depth - 1);

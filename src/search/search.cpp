@@ -1,6 +1,7 @@
 // The search object and the time check.
 #include "search/search.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "search/ttable.h"
@@ -41,8 +42,17 @@ bool TSearch::HostLimitReached() const {
            (Time.Plan.NodeLimit > 0 && Nodes >= Time.Plan.NodeLimit);
 }
 
+TSearchStatus TSearch::Status() const {
+    const int32_t left = std::max(RootMoveCount - RootMoveIndex - 1, 0);
+    return {Time.ElapsedMillis(), Nodes, IterationDepth, left, RootMoveCount, RootMove};
+}
+
 bool TSearch::CheckTime() {
     Time.ReadClock();
+    if (StatusRequested.load(std::memory_order_relaxed)) {
+        StatusRequested = false;
+        if (Listener) Listener->Status(Status());
+    }
     if (HostLimitReached()) {
         TimeExpired = true;
         return true;

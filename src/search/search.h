@@ -77,6 +77,13 @@ struct TSearch {
     bool TimeExpired = false;  // stopping on time: results are unreliable and not stored
     // Set from another thread (UCI's "stop"): the search stops at its next time check.
     std::atomic<bool> StopRequested{false};
+    // Set from another thread: the search tells the listener its status at its next time
+    // check, and clears it.
+    std::atomic<bool> StatusRequested{false};
+    // The root move being searched, its place in the root's order and the order's length.
+    TMove RootMove{};
+    int32_t RootMoveIndex = 0;
+    int32_t RootMoveCount = 0;
     // Move ordering, trained by the search: quiet moves by their cut-offs, and two killer
     // moves per node depth.
     QuietMoveScores History{};
@@ -87,6 +94,7 @@ struct TSearch {
     // node limits, StopRequested), or the plan's time limit after iteration 3.
     bool CheckTime();
     bool HostLimitReached() const;
+    TSearchStatus Status() const;  // of the search running, or the last one
     // The move the game played instead of the search's (a book move, or the guard's): the
     // next search tries it first, as its own best move.
     void RememberPlayedMove(const TMoveEntry& move) { RootBest = move; }
