@@ -98,3 +98,37 @@ TEST(BookProtocol, NoBookAfterSixSearchedMovesUntilANewGame) {
     engine.Send("quit");
     EXPECT_EQ(engine.WaitExit(), 0);
 }
+
+TEST(BookProtocol, UciTakesBookMovesInGamesOnAClockOnly) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.Path() / "books");
+    WriteFile(dir.Path() / "main.pgn", "1. g4 *\n");
+    ASSERT_TRUE(BuildBook(dir, "books/MainBook.twk", "main.pgn"));
+    EngineProcess engine(dir.Path(), "uci");
+    engine.Send("uci");
+    engine.Send("position startpos");
+    const auto answer = [&](const std::string& go) {
+        engine.Send(go);
+        std::vector<std::string> lines;
+        if (go == "go infinite") {  // stopped once it has shown a line
+            lines = engine.ReadUntil(
+                [](const std::string& l) { return l.rfind("info depth ", 0) == 0; });
+            engine.Send("stop");
+        }
+        for (const std::string& l :
+             engine.ReadUntil([](const std::string& l) { return l.rfind("bestmove ", 0) == 0; }))
+            lines.push_back(l);
+        bool searched = false;
+        for (const std::string& l : lines) searched = searched || l.rfind("info depth ", 0) == 0;
+        return std::make_pair(lines.empty() ? "" : lines.back(), searched);
+    };
+    EXPECT_EQ(std::make_pair(std::string("bestmove g2g4"), false),
+              answer("go wtime 60000 btime 60000"));
+    // Analysis and fixed limits search the position.
+    for (const char* go : {"go movetime 100", "go depth 3", "go nodes 5000", "go infinite"})
+        EXPECT_TRUE(answer(go).second) << go;
+    engine.Send("setoption name OwnBook value false");
+    EXPECT_TRUE(answer("go wtime 60000 btime 60000").second);
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitExit(), 0);
+}

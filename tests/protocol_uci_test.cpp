@@ -1,6 +1,7 @@
 // UCI mode through the real binary: the handshake, a game on the clock, analysis that waits
 // for "stop", settings that change the evaluation, and input a GUI should not send.
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -51,18 +52,23 @@ TEST(ProtocolUci, HandshakeByFirstLineOrArgument) {
         engine.Send("uci");
         const auto lines = engine.ReadUntil([](const std::string& l) { return l == "uciok"; });
         ASSERT_FALSE(lines.empty());
-        bool sawName = false, sawBook = false, sawSwitch = false, sawHash = false;
+        bool sawName = false, sawBook = false, sawFile = false, sawHash = false;
         for (const std::string& line : lines) {
             sawName = sawName || StartsWith(line, "id name Tarnwick ");
             sawBook = sawBook || line == "option name OwnBook type check default true";
-            sawSwitch = sawSwitch || line == "option name PVS type check default true";
+            sawFile = sawFile || line == "option name Settings File type string default <empty>";
             sawHash = sawHash || line == "option name Clear Hash type button";
+            // The weights go through the settings file; resigning is the GUI's business.
+            EXPECT_FALSE(StartsWith(line, "option name PVS ") ||
+                         StartsWith(line, "option name Q_VALUE ") ||
+                         StartsWith(line, "option name RESIGN_"))
+                << line;
             // Started as "tarnwick uci", it sends no xboard line at all.
             if (argument) {
                 EXPECT_FALSE(StartsWith(line, "feature")) << line;
             }
         }
-        EXPECT_TRUE(sawName && sawBook && sawSwitch && sawHash);
+        EXPECT_TRUE(sawName && sawBook && sawFile && sawHash);
         EXPECT_EQ(Ready(engine).back(), "readyok");
         engine.Send("quit");
         EXPECT_EQ(engine.WaitExit(), 0);
@@ -155,6 +161,16 @@ TEST(ProtocolUci, SettingsChangeTheEvaluation) {
         EXPECT_TRUE(HasInfoString(Ready(engine))) << bad;
     }
     EXPECT_EQ(scoreAtDepthOne(), after);
+
+    // A settings file in tarnwick.ini's form sets several at once; a missing one says so.
+    std::ofstream(dir.Path() / "strong-queen.ini") << "; a comment\nQ_VALUE 1625\nTEMPO=0\n";
+    engine.Send("setoption name Settings File value strong-queen.ini");
+    const std::string fromFile = scoreAtDepthOne();
+    ASSERT_TRUE(StartsWith(fromFile, "cp ")) << fromFile;
+    EXPECT_GT(std::stoi(fromFile.substr(3)) - std::stoi(after.substr(3)), 50);
+    engine.Send("setoption name Settings File value no-such.ini");
+    EXPECT_TRUE(HasInfoString(Ready(engine)));
+    EXPECT_EQ(scoreAtDepthOne(), fromFile);
     engine.Send("quit");
     EXPECT_EQ(engine.WaitExit(), 0);
 }

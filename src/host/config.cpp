@@ -309,9 +309,9 @@ void ApplyConfigLine(std::string_view line) {
         if (LineHasKey(line, key.Name)) ApplyKey(key, line);
 }
 
-void ReadConfigFile(const char* fileName) {
+bool ReadConfigFile(const char* fileName) {
     std::FILE* file = std::fopen(fileName, "rb");
-    if (!file) return;
+    if (!file) return false;
     std::string line;
     for (int c = 0; c != EOF;) {
         line.clear();
@@ -326,4 +326,5 @@ void ReadConfigFile(const char* fileName) {
         ApplyConfigLine(text);
     }
     std::fclose(file);
+    return true;
 }

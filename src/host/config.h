@@ -8,8 +8,9 @@
 #include <vector>
 
 // Reads the file (if it exists) and applies every line; settings it does not name keep
-// their defaults. Objects that are not created (a tool without a search) are skipped.
-void ReadConfigFile(const char* fileName);
+// their values. Objects that are not created (a tool without a search) are skipped. False
+// when the file cannot be opened.
+bool ReadConfigFile(const char* fileName);
 
 // Applies one line: every key of the table that the line contains, in table order.
 void ApplyConfigLine(std::string_view line);

@@ -110,30 +110,19 @@ void ClearCaches() {
     }
 }
 
+// The dialog shows what a GUI user sets: the books, the settings file and the clock's
+// overhead. The evaluation weights and search switches (some sixty) are set together through
+// a file in tarnwick.ini's form, as at start-up; setoption still takes each by its key name.
+// The resign settings are not offered: GUIs adjudicate in UCI mode.
 void SendId() {
     Send("id name Tarnwick " + std::string(EngineVersion));
     Send("id author The Tarnwick developers");
-    for (const TSetting& s : ListSettings()) {
-        switch (s.Kind) {
-            case SettingKind::Number: {
-                const int64_t low =
-                    std::max<int64_t>(s.Minimum, std::min<int64_t>(-100000, s.Number));
-                const int64_t high = std::max<int64_t>(100000, s.Number);
-                Send("option name " + s.Name + " type spin default " + std::to_string(s.Number) +
-                     " min " + std::to_string(low) + " max " + std::to_string(high));
-                break;
-            }
-            case SettingKind::Switch:
-                Send("option name " + s.Name + " type check default " +
-                     (s.Number ? "true" : "false"));
-                break;
-            case SettingKind::Text:
-                Send("option name " + s.Name + " type string default " +
-                     (s.Text.empty() ? "<empty>" : s.Text));
-                break;
-        }
-    }
     Send("option name OwnBook type check default true");
+    for (const TSetting& s : ListSettings())
+        if (s.Kind == SettingKind::Text)
+            Send("option name " + s.Name + " type string default " +
+                 (s.Text.empty() ? "<empty>" : s.Text));
+    Send("option name Settings File type string default <empty>");
     Send("option name Clear Hash type button");
     Send("option name Move Overhead type spin default " + std::to_string(DefaultMoveOverheadMs) +
          " min 0 max " + std::to_string(MaxMoveOverhead));
@@ -166,6 +155,14 @@ void SetOption(std::string_view line) {
             OwnBook = value == "true";
         else
             SendInfo("OwnBook takes true or false");
+    } else if (name == "Settings File") {
+        if (value.empty()) return;
+        if (!ReadConfigFile(std::string(value).c_str())) {
+            SendInfo("cannot read the settings file '" + std::string(value) + "'");
+            return;
+        }
+        LoadBooks();
+        ClearCaches();  // cached scores were made with the old weights
     } else if (name == "Move Overhead") {
         if (const auto ms = ParseIntegerIn<int64_t>(value, 0, MaxMoveOverhead))
             Search->Time.OverheadMs = *ms;  // xboard's charge per move too
@@ -293,7 +290,10 @@ void Go(const std::vector<std::string>& words, int32_t depthCap) {
 
     SetSideWeights(Game.Personality, Pos.SideToMove);
     std::optional<TMoveEntry> chosen;
-    const bool playing = !limits.Infinite && limits.Depth == 0 && limits.Nodes == 0;
+    // The books play games on a clock; analysis (infinite, ponder, a fixed time, depth or
+    // node count) searches.
+    const bool playing = !limits.Infinite && limits.TimeLeftMs && !limits.MoveTimeMs &&
+                         limits.Depth == 0 && limits.Nodes == 0;
     if (OwnBook && playing) chosen = ChooseBookMove();
     if (chosen && legal.Find(*chosen)) {
         Listener.Move = *chosen;
