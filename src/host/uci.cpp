@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -92,11 +93,19 @@ class TUciListener final : public TSearchListener {
     void BestMove(const TMoveEntry& move) override { Move = move; }
 
     TMoveEntry Move{};  // the last search's move
+    using TClock = std::chrono::steady_clock;
+    TClock::time_point Start{};  // when the search began, for the rate
 
    private:
-    static std::string Counts(int64_t nodes, int64_t ms) {
-        const int64_t nps = ms > 0 ? nodes * 1000 / ms : nodes * 1000;
-        return " nodes " + std::to_string(nodes) + " nps " + std::to_string(nps) + " time " +
+    // The rate from a clock in microseconds, read within the millisecond that the time
+    // shows: a line under a millisecond still has a true rate, not one of a whole
+    // millisecond.
+    std::string Counts(int64_t nodes, int64_t ms) const {
+        const int64_t micros =
+            std::chrono::duration_cast<std::chrono::microseconds>(TClock::now() - Start).count();
+        const int64_t span = std::clamp<int64_t>(micros, ms * 1000, ms * 1000 + 999);
+        return " nodes " + std::to_string(nodes) + " nps " +
+               std::to_string(nodes * 1'000'000 / std::max<int64_t>(span, 1)) + " time " +
                std::to_string(ms);
     }
 };
@@ -302,6 +311,7 @@ void Go(const std::vector<std::string>& words, int32_t depthCap) {
         TSearchPlan& plan = Search->Time.Plan;
         plan = PlanSearch(limits, UciRules, Search->Time.OverheadMs);
         plan.DepthLimit = std::min(plan.DepthLimit, depthCap);
+        Listener.Start = TUciListener::TClock::now();
         ::Think(plan.DepthLimit);
         if (limits.Infinite) WaitForStop();
     }
