@@ -14,8 +14,9 @@ struct Tool {
 };
 
 constexpr Tool Tools[] = {
-    {"perft", PerftTool}, {"eval", EvalTool},   {"bench", BenchTool}, {"book", BookTool},
-    {"help", HelpTool},   {"--help", HelpTool}, {"-h", HelpTool},     {"--version", VersionTool},
+    {"perft", PerftTool},           {"eval", EvalTool}, {"bench", BenchTool}, {"book", BookTool},
+    {"checklines", CheckLinesTool}, {"help", HelpTool}, {"--help", HelpTool}, {"-h", HelpTool},
+    {"--version", VersionTool},
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -60,27 +61,27 @@ std::vector<std::string> Words(std::string_view line) {
     return words;
 }
 
-// A score beyond LostScore, either way, is a forced mate. It counts the depth left at the
-// mated node, KingCaptureScore + depth: with the iteration's depth that gives the plies to
-// the mate (extensions make it approximate).
-std::string UciScore(int32_t score, int32_t depth) {
-    if (score < LostScore || score > -LostScore) {
-        const int32_t left = (score > 0 ? score : -score) - KingCaptureScore;
-        const int32_t plies = std::max(1, depth - left - 1);
-        const int32_t moves = score > 0 ? (plies + 1) / 2 : -std::max(1, plies / 2);
-        return "mate " + std::to_string(moves);
-    }
-    return "cp " + std::to_string(score);
+// The score as the shown line bears it out (shown_line.h), with the bound it is.
+std::string UciScore(const TShownLine& shown) {
+    std::string text = shown.MateMoves != 0 ? "mate " + std::to_string(shown.MateMoves)
+                                            : "cp " + std::to_string(shown.Score);
+    if (shown.Bound == ScoreLowerBound) text += " lowerbound";
+    if (shown.Bound == ScoreUpperBound) text += " upperbound";
+    return text;
 }
 
 class TUciListener final : public TSearchListener {
    public:
+    bool WantsShownLines() const override { return true; }
+    // Only a line whose first move is known to be legal goes out.
     void Thinking(const TThinkingLine& line) override {
+        const TPvLine& pv = line.Shown.Line;
+        if (pv.Length == 0) return;
         const int64_t ms = std::max<int64_t>(line.ElapsedMillis, 0);
         std::string text = "info depth " + std::to_string(line.Depth) + " score " +
-                           UciScore(line.Score, line.Depth) + Counts(line.Nodes, ms);
-        for (int i = 0; i < line.Pv.Length; ++i)
-            text += (i == 0 ? " pv " : " ") + MoveToText(line.Pv.Moves[i], TPromotionText::Always);
+                           UciScore(line.Shown) + Counts(line.Nodes, ms);
+        for (int i = 0; i < pv.Length; ++i)
+            text += (i == 0 ? " pv " : " ") + MoveToText(pv.Moves[i], TPromotionText::Always);
         Send(text);
     }
     // The iteration cut short: only the totals are new.
@@ -92,11 +93,19 @@ class TUciListener final : public TSearchListener {
     void BestMove(const TMoveEntry& move) override { Move = move; }
 
     TMoveEntry Move{};  // the last search's move
+    using TClock = std::chrono::steady_clock;
+    TClock::time_point Start{};  // when the search began, for the rate
 
    private:
-    static std::string Counts(int64_t nodes, int64_t ms) {
-        const int64_t nps = ms > 0 ? nodes * 1000 / ms : nodes * 1000;
-        return " nodes " + std::to_string(nodes) + " nps " + std::to_string(nps) + " time " +
+    // The rate from a clock in microseconds, read within the millisecond that the time
+    // shows: a line under a millisecond still has a true rate, not one of a whole
+    // millisecond.
+    std::string Counts(int64_t nodes, int64_t ms) const {
+        const int64_t micros =
+            std::chrono::duration_cast<std::chrono::microseconds>(TClock::now() - Start).count();
+        const int64_t span = std::clamp<int64_t>(micros, ms * 1000, ms * 1000 + 999);
+        return " nodes " + std::to_string(nodes) + " nps " +
+               std::to_string(nodes * 1'000'000 / std::max<int64_t>(span, 1)) + " time " +
                std::to_string(ms);
     }
 };
@@ -302,6 +311,7 @@ void Go(const std::vector<std::string>& words, int32_t depthCap) {
         TSearchPlan& plan = Search->Time.Plan;
         plan = PlanSearch(limits, UciRules, Search->Time.OverheadMs);
         plan.DepthLimit = std::min(plan.DepthLimit, depthCap);
+        Listener.Start = TUciListener::TClock::now();
         ::Think(plan.DepthLimit);
         if (limits.Infinite) WaitForStop();
     }

@@ -7,15 +7,33 @@
 #include "position/movegen.h"
 #include "search/pv.h"
 
+// How a shown score relates to the true one: exact, or only a bound (a window's fail-high, a
+// mate the line cannot show).
+constexpr uint8_t ScoreExact = 0;
+constexpr uint8_t ScoreLowerBound = 1;
+constexpr uint8_t ScoreUpperBound = 2;
+
+// A line as UCI shows it: every move legal where it is played, ending at a mate, at the end of
+// what was searched or where the table's moves stop; its score says no more than the line
+// shows.
+struct TShownLine {
+    TPvLine Line;       // from the root; empty while no root move is known to be legal
+    int32_t MateMoves;  // n > 0: the root side mates in n moves, n < 0: it is mated; 0: no mate
+    int32_t Score;      // centipawns from the side to move at the root, when MateMoves is 0
+    uint8_t Bound;      // ScoreExact, ScoreLowerBound or ScoreUpperBound
+};
+
 // One thinking line: the state of the search when a new best root move raised the score
 // inside the window, or, for the final line, when a search stopped on time.
 struct TThinkingLine {
-    int32_t Depth;           // the iteration
-    int32_t Score;           // centipawns from the side to move at the root
-    int32_t ElapsedSeconds;  // whole seconds, as the time control counts them
-    int64_t ElapsedMillis;   // the same span in milliseconds
-    int64_t Nodes;           // root, full-width and quiescence nodes of this search
-    const TPvLine& Pv;       // the moves from the root, and how the line ends
+    int32_t Depth;            // the iteration
+    int32_t Score;            // centipawns from the side to move at the root
+    int32_t ElapsedSeconds;   // whole seconds, as the time control counts them
+    int64_t ElapsedMillis;    // the same span in milliseconds
+    int64_t Nodes;            // root, full-width and quiescence nodes of this search
+    const TPvLine& Pv;        // the line as xboard shows it: the moves and how the line ends
+    const TShownLine& Shown;  // the same line and score checked as moves, for a listener
+                              // that asks for them (what UCI sends)
 };
 
 // Where the search is, when the host asks (xboard's "." in analysis).
@@ -32,6 +50,9 @@ struct TSearchStatus {
 class TSearchListener {
    public:
     virtual ~TSearchListener() = default;
+    // Checking a line plays it on the board, and a mate it shows is proven (some
+    // milliseconds): only a listener that sends the checked lines asks for them.
+    virtual bool WantsShownLines() const { return false; }
     virtual void Thinking(const TThinkingLine& line) = 0;
     // The search stopped on time: the line of the iteration cut short, with the last score
     // and pv reported.

@@ -94,6 +94,7 @@ bool TSearch::ProbeTable(bool pv, int32_t depth, int32_t key, int32_t& alpha, in
     const int32_t stored = slot.Score;
     if (slot.Bound == BoundExact) {
         PvSetMarker(PvLineAt(depth), PvHashExactMarker);
+        if (pv) SearchedLineAt(depth).Marker = PvHashExactMarker;  // the table may go on
         score = std::min(stored, beta);
         return true;
     }
@@ -101,6 +102,7 @@ bool TSearch::ProbeTable(bool pv, int32_t depth, int32_t key, int32_t& alpha, in
     if (slot.Bound == BoundUpper) beta = std::min(beta, stored);
     if (alpha < beta) return false;
     PvSetMarker(PvLineAt(depth), PvHashBoundMarker);
+    if (pv) SearchedLineAt(depth).Marker = PvHashBoundMarker;
     score = stored;
     return true;
 }
@@ -122,6 +124,9 @@ bool TSearch::NullMoveFailsHigh(bool pv, int32_t depth, int32_t beta, int32_t ho
 
 int32_t TSearch::SearchNode(bool pv, int32_t depth, int32_t alpha, int32_t beta, int32_t horizon,
                             bool afterNull) {
+    // A PV node's searched line ends here until a move of its own is searched.
+    if (pv) PvSetMarker(SearchedLineAt(depth), PvNoMarker);
+
     // Horizon: the quiescence search takes over, unless the last move was illegal; then the
     // node is searched so that its move generation reports the king capture.
     if (depth == horizon) {
@@ -243,6 +248,8 @@ int32_t TSearch::SearchNode(bool pv, int32_t depth, int32_t alpha, int32_t beta,
             bestFrom = move.From;
             bestTo = move.To;
             PvPrepend(PvLineAt(depth), PvLineAt(depth - 1), move);
+            // The child of a counted move in a PV node was a PV node: its line is its own.
+            if (pv) PvPrepend(SearchedLineAt(depth), SearchedLineAt(depth - 1), move);
         }
         if (best >= beta) {
             RecordCutoff(move, depth);

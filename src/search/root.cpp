@@ -36,14 +36,17 @@ void OrderRootMoves(TMoveEntry* list, int count, int32_t key, const TMove& previ
 
 }  // namespace
 
-void TSearch::SendThinking(int32_t depth, int32_t score) {
+void TSearch::SendThinking(int32_t depth, int32_t score, uint8_t bound) {
     const TPvLine& line = PvLineAt(depth);
     LastLine.Length = line.Length;
     LastLine.Marker = line.Marker;
     std::copy(line.Moves, line.Moves + line.Length, LastLine.Moves);
     LastScore = score;
     if (!Listener) return;
-    Listener->Thinking({depth, score, Time.ElapsedSeconds, Time.ElapsedMillis(), Nodes, LastLine});
+    if (Listener->WantsShownLines())
+        ShowLine(LastShown, SearchedLineAt(depth), score, bound, depth, MateProofs);
+    Listener->Thinking(
+        {depth, score, Time.ElapsedSeconds, Time.ElapsedMillis(), Nodes, LastLine, LastShown});
 }
 
 int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {
@@ -83,9 +86,12 @@ int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {
         // A check is searched one ply deeper, not limited at the root.
         const int32_t horizon = SideToMoveInCheck() ? -1 : 0;
 
+        // A repetition is a draw, not searched: its searched line ends with the move.
         int32_t score = 0;
-        const bool counts = IsRepetition(Pos.HashKey) ||
-                            SearchPvMove(PVS && i > 0, depth, alpha, beta, best, horizon, score);
+        const bool repeated = IsRepetition(Pos.HashKey);
+        if (repeated) PvSetMarker(SearchedLineAt(depth - 1), PvRepMarker);
+        const bool counts =
+            repeated || SearchPvMove(PVS && i > 0, depth, alpha, beta, best, horizon, score);
         UnmakeMove();
         if (!counts) continue;
 
@@ -94,8 +100,10 @@ int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {
             best = score;
             RootBest = move;
             PvPrepend(PvLineAt(depth), PvLineAt(depth - 1), move);
+            PvPrepend(SearchedLineAt(depth), SearchedLineAt(depth - 1), move);
             Time.RecordElapsed();
-            if (best > StartScore && best > alpha) SendThinking(depth, best);
+            if (best > StartScore && best > alpha)
+                SendThinking(depth, best, best >= beta ? ScoreLowerBound : ScoreExact);
         }
 
         // A cut-off trains the history; a better score raises alpha.

@@ -25,6 +25,9 @@ void TSearch::NewGame() {
 
 void TSearch::ClearTables() {
     std::memset(PvLines, 0, sizeof PvLines);
+    std::memset(SearchedLines, 0, sizeof SearchedLines);
+    LastShown = TShownLine{};
+    MateProofs = TMateProofs{};
     std::memset(Killers, 0, sizeof Killers);
     LastLine = TPvLine{};
     LastScore = 0;

@@ -9,6 +9,7 @@
 #include "position/movegen.h"
 #include "search/listener.h"
 #include "search/pv.h"
+#include "search/shown_line.h"
 #include "search/time_manager.h"
 
 // Search depths. The node depth indexes the pv lines and killers and is stored in a signed
@@ -89,6 +90,13 @@ struct TSearch {
     QuietMoveScores History{};
     TKiller Killers[PvRows]{};
     TPvLine PvLines[PvRows]{};  // the best line of the most recent node of each depth
+    // The same for PV nodes alone, and only as far as each node searched: every PV node
+    // starts its own empty, so no line goes on with moves that another node left. A node
+    // without legal moves keeps an illegal one, and a draw recognised on the board may end a
+    // line with one; ShowLine (shown_line.h) checks the root's before UCI shows it.
+    TPvLine SearchedLines[PvRows]{};
+    TShownLine LastShown{};    // LastLine as UCI shows it
+    TMateProofs MateProofs{};  // the mates LastShown's lines were checked for
 
     // True when the search must stop now: a limit that stops at once (the plan's hard and
     // node limits, StopRequested), or the plan's time limit after iteration 3.
@@ -99,6 +107,7 @@ struct TSearch {
     // next search tries it first, as its own best move.
     void RememberPlayedMove(const TMoveEntry& move) { RootBest = move; }
     TPvLine& PvLineAt(int32_t depth) { return PvLines[DepthRow(depth)]; }
+    TPvLine& SearchedLineAt(int32_t depth) { return SearchedLines[DepthRow(depth)]; }
     TKiller& KillerAt(int32_t depth) { return Killers[DepthRow(depth)]; }
     // A cut-off trains the history score of its move; the score stops at its largest value.
     void AddHistory(int from, int to, int32_t bonus) {
@@ -145,8 +154,9 @@ struct TSearch {
     bool ResignRuleFires(int32_t firstScore);
     // A cut-off: history for its move, the killers of its depth.
     void RecordCutoff(const TMoveEntry& move, int32_t depth);
-    // Records LastLine and LastScore and reports one thinking line to the listener.
-    void SendThinking(int32_t depth, int32_t score);
+    // Records LastLine and LastScore and reports one thinking line to the listener; `bound`
+    // says whether the score is exact or a fail-high of the window (ScoreLowerBound).
+    void SendThinking(int32_t depth, int32_t score, uint8_t bound);
     // The search has stopped on time: the final line, then perhaps "resign".
     void SendFinalLine(int32_t firstScore);
 

@@ -41,8 +41,8 @@ void Think(int32_t maxDepth) {
 void TSearch::SendFinalLine(int32_t firstScore) {
     const bool resign = ResignRuleFires(firstScore);
     if (!Listener) return;
-    Listener->FinalLine(
-        {IterationDepth, LastScore, Time.ElapsedSeconds, Time.ElapsedMillis(), Nodes, LastLine});
+    Listener->FinalLine({IterationDepth, LastScore, Time.ElapsedSeconds, Time.ElapsedMillis(),
+                         Nodes, LastLine, LastShown});
     if (resign) Listener->Resign();
 }
 
@@ -66,6 +66,7 @@ void TSearch::Think(int32_t maxDepth) {
     Nodes = 0;
     int32_t alpha = -FullWindow, beta = FullWindow;
     TimeExpired = false;
+    MateProofs = TMateProofs{};  // a proof cut short by its budget may succeed with new hints
     Time.StartClock();
 
     // Iterative deepening, one ply at a time.

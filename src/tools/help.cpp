@@ -31,7 +31,7 @@ void PrintUsageLines(std::FILE* out, const char* lines) {
 
 int PrintUsage(std::FILE* out) {
     const std::string lines =
-        std::string(ModeUsage) + PerftUsage + EvalUsage + BenchUsage + BookUsage;
+        std::string(ModeUsage) + PerftUsage + EvalUsage + BenchUsage + BookUsage + CheckLinesUsage;
     PrintUsageLines(out, lines.c_str());
     std::fprintf(out, "%s\n%s", FenNote, BookDetails);
     return out == stdout ? 0 : 2;

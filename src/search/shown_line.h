@@ -1,0 +1,36 @@
+// shown_line.h: turns a searched line and its score into a line UCI can show: legal move by
+// move, ending at a mate, and a score that claims no shorter mate than the line shows.
+#pragma once
+
+#include <cstdint>
+
+#include "search/listener.h"
+#include "search/pv.h"
+
+// Mate claims already tried on a position, so that each iteration that shows the same mate
+// does not prove it again.
+struct TMateProofs {
+    struct TEntry {
+        int32_t Key;        // the position's HashKey
+        int32_t MateMoves;  // the claim, as TShownLine::MateMoves; 0: an empty entry
+        bool Proven;
+    };
+    static constexpr int Size = 8;
+    TEntry Entries[Size]{};
+    int Next = 0;  // the entry to replace
+};
+
+// `searched` is a root move and the line of its child (TSearch::SearchedLines), `score` its
+// score at iteration `depth` and `bound` what the score is (ScoreExact or ScoreLowerBound).
+//
+// The line is played from the current position: it stops before the first move that is not
+// legal there, so it never goes on past a mate. A line that the table cut short goes on
+// with the table's moves, checked the same way. Its score:
+// - a line ending in mate shows "mate in n" when a bounded proof confirms that the mating
+//   side forces mate within n moves whatever the other plays (so n is never shorter than
+//   the real mate); otherwise that last move is left out (a mate at the horizon that the
+//   search did not see, or one that a better defence avoids);
+// - a mate score whose mate the line does not show is sent in centipawns as a bound.
+// The position is left as found.
+void ShowLine(TShownLine& shown, const TPvLine& searched, int32_t score, uint8_t bound,
+              int32_t depth, TMateProofs& proofs);
