@@ -92,3 +92,21 @@ TEST(ProtocolAnalysis, FollowsTheBoardAnswersStatusAndNeverMoves) {
     for (const std::string& l : seen) EXPECT_FALSE(StartsWith(l, "move ")) << l;
     EXPECT_EQ(-1, IndexOf(seen, "resign"));
 }
+
+// Analysis lines are the checked ones: a mate in two shows as xboard's 100002 with a line
+// that ends at the mate, where the game's line went on past it.
+TEST(ProtocolAnalysis, AMateShowsItsDistanceAndEndsTheLine) {
+    TempDir dir;
+    EngineProcess engine(dir.Path());
+    engine.Send("force");
+    engine.Send("setboard 2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - - 0 1");
+    engine.Send("analyze");
+    const auto lines = engine.ReadUntil(
+        [](const std::string& l) { return IsThinking(l) && std::stoi(l) >= 6; }, PromptMs);
+    ASSERT_FALSE(lines.empty());
+    const std::string& deep = lines.back();
+    EXPECT_EQ(" 100002 ", deep.substr(deep.find(' '), 8)) << deep;
+    EXPECT_TRUE(deep.ends_with(" g3g6 e6f5 e5f7")) << deep;
+    engine.Send("exit");
+    engine.Sync(PromptMs);
+}

@@ -9,15 +9,23 @@
 
 namespace {
 
+// xboard's mate scores: 100000 + N for a mate in N moves, -100000 - N when mated in N.
+constexpr int32_t XboardMateScore = 100000;
+
 class TXboardListener final : public TSearchListener {
    public:
+    // Analysis shows the line checked move by move, with its mate distance and bound; a game's
+    // thinking lines keep their own form.
+    bool WantsShownLines() const override { return Game.Analysing; }
     // Not for a search whose move is dropped: the GUI has moved on to another game or
     // position, where the line would not fit.
     void Thinking(const TThinkingLine& line) override {
-        if (!SearchMoveDropped()) Send(line);
+        if (SearchMoveDropped()) return;
+        Game.Analysing ? SendShown(line) : Send(line);
     }
     void FinalLine(const TThinkingLine& line) override {
-        if (!SearchMoveDropped()) Send(line);
+        if (SearchMoveDropped()) return;
+        Game.Analysing ? SendShown(line) : Send(line);
     }
     void Resign() override {
         if (!SearchMoveDropped() && !Game.Analysing) SendLine("resign", true);
@@ -35,6 +43,23 @@ class TXboardListener final : public TSearchListener {
                      std::to_string(line.ElapsedMillis / 10) + ' ' + std::to_string(line.Nodes) +
                      ' ' + XboardLineText(line.Pv),
                  true);
+    }
+
+    // A bound is marked as the protocol asks: "!" after a lower bound's line, "?" after an
+    // upper bound's. A line with no move known legal yet is not sent.
+    static void SendShown(const TThinkingLine& line) {
+        const TShownLine& shown = line.Shown;
+        if (shown.Line.Length == 0) return;
+        const int64_t score = shown.MateMoves > 0   ? XboardMateScore + shown.MateMoves
+                              : shown.MateMoves < 0 ? -XboardMateScore + shown.MateMoves
+                                                    : shown.Score;
+        std::string text = std::to_string(line.Depth) + ' ' + std::to_string(score) + ' ' +
+                           std::to_string(line.ElapsedMillis / 10) + ' ' +
+                           std::to_string(line.Nodes);
+        for (int i = 0; i < shown.Line.Length; ++i) text += ' ' + MoveToText(shown.Line.Moves[i]);
+        if (shown.Bound == ScoreLowerBound) text += '!';
+        if (shown.Bound == ScoreUpperBound) text += '?';
+        SendLine(text, true);
     }
 };
 
