@@ -86,17 +86,33 @@ void ExpectNoFaults(const std::string& position, const std::vector<std::string>&
     EXPECT_EQ(0, c.Faults()) << log;
 }
 
+// The lines of the session's last search alone.
+std::vector<std::string> LastSearch(std::vector<std::string> out) {
+    if (out.empty()) return out;
+    const auto previous = std::find_if(out.rbegin() + 1, out.rend(), [](const std::string& l) {
+        return StartsWith(l, "bestmove");
+    });
+    out.erase(out.begin(), previous.base());
+    return out;
+}
+
 struct TMultiPvCase {
     const char* fen;
     int multiPv;
     const char* go;
     int lines;                       // shown at the last depth
     std::vector<std::string> moves;  // the root moves allowed; empty: all
+    const char* earlier = nullptr;   // a position searched first, leaving its table behind
 };
 
 TEST(ProtocolUciMultiPv, TheBestRootMovesEachWithALegalLineBestFirst) {
+    const char* const QueenMates = "6k1/8/6K1/8/8/8/8/1Q6 w - - 0 1";
+    const char* const QueenMatesAfter = "3k1r2/r4p2/5pb1/8/3P4/3Qp1K1/q5PP/1R6 w - - 0 21";
     const std::vector<TMultiPvCase> cases = {
         {Middlegame, 3, "go depth 6", 3, {}},
+        // Mates in one and two, and (from the table the earlier search leaves) mate scores
+        // whose lines do not show their mates: the scores as shown still do not rise.
+        {QueenMates, 4, "go depth 6", 4, {}, QueenMatesAfter},
         // Five legal moves: all of them, and no more.
         {"7k/8/8/8/8/8/6PP/7K w - - 0 1", 8, "go depth 4", 5, {}},
         // Two of the three listed are legal: the third is refused, two lines.
@@ -106,8 +122,12 @@ TEST(ProtocolUciMultiPv, TheBestRootMovesEachWithALegalLineBestFirst) {
     for (const TMultiPvCase& c : cases) {
         SCOPED_TRACE(std::string(c.fen) + " " + c.go);
         const std::string position = "position fen " + std::string(c.fen);
-        const std::vector<std::string> out =
-            Session({"setoption name MultiPV value " + std::to_string(c.multiPv), position, c.go});
+        std::vector<std::string> commands = {"setoption name MultiPV value " +
+                                             std::to_string(c.multiPv)};
+        if (c.earlier)
+            commands.insert(commands.end(), {"position fen " + std::string(c.earlier), c.go});
+        commands.insert(commands.end(), {position, c.go});
+        const std::vector<std::string> out = LastSearch(Session(commands));
         ASSERT_FALSE(out.empty());
         const std::string best = After(out.back(), "bestmove");
         const auto allowed = [&](const std::string& move) {
@@ -166,12 +186,7 @@ TEST(ProtocolUciMultiPv, RefusedSearchMovesAndMultiPvOneSearchAsWithout) {
     };
     for (const std::vector<std::string>& commands : sessions) {
         SCOPED_TRACE(commands[1]);
-        std::vector<std::string> out = Session(commands, dir);
-        // The last search's lines alone.
-        const auto first = std::find_if(out.rbegin() + 1, out.rend(), [](const std::string& l) {
-            return StartsWith(l, "bestmove");
-        });
-        out.erase(out.begin(), first.base());
+        const std::vector<std::string> out = LastSearch(Session(commands, dir));
         std::vector<std::string> got;
         int refused = 0;
         for (const std::string& l : out) {

@@ -2,10 +2,27 @@
 // search finds the best as always; each further one searches the root with the full window
 // and without the moves already found, so every line and score is the root search's own.
 #include <algorithm>
+#include <cstdint>
 
 #include "position/legal.h"
 #include "search/search.h"
 #include "search/shown_line.h"
+
+namespace {
+
+// Lines go out in the order a GUI reads their scores: a mate shown above every centipawn
+// score, a shorter one higher; a mate score whose line does not show the mate counts by its
+// centipawns, as it is sent. The search's own mate scores follow the extensions, not the
+// distance, so they alone would not keep the shown scores in order.
+int64_t ShownOrder(const TRankedLine& line) {
+    constexpr int64_t MateOrder = int64_t{1} << 40;
+    const int32_t mate = line.Shown.MateMoves;
+    if (mate > 0) return MateOrder - mate;
+    if (mate < 0) return -MateOrder - mate;
+    return line.Score;
+}
+
+}  // namespace
 
 TMoveList TSearch::AllowedRootMoves() const {
     TMoveList legal = LegalMoves();
@@ -25,7 +42,7 @@ void TSearch::RecordFound(int k, int32_t depth, int32_t score) {
     if (Listener && Listener->WantsShownLines())
         ShowLine(found.Shown, SearchedLineAt(depth), score, ScoreExact, depth, MateProofs, true);
     else
-        found.Shown.Line.Length = 0;
+        found.Shown = TShownLine{};
 }
 
 void TSearch::SearchMoreLines(int32_t depth, int32_t firstScore) {
@@ -48,7 +65,7 @@ void TSearch::SearchMoreLines(int32_t depth, int32_t firstScore) {
     // An iteration cut short shows none of its lines, and its move is the last one shown.
     if (found == wanted) {
         std::stable_sort(Found, Found + found, [](const TRankedLine& a, const TRankedLine& b) {
-            return a.Score > b.Score;
+            return ShownOrder(a) > ShownOrder(b);
         });
         std::copy(Found, Found + found, Ranked);
         RankedCount = found;
