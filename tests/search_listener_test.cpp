@@ -67,4 +67,39 @@ TEST(SearchListener, StopOnTimeSendsTheFinalLineThenResign) {
     EXPECT_EQ(Search->Nodes, recorder.lines.back().Nodes);
 }
 
+// MultiPV's lines as UCI gets them: the rank and first move of each, and the move played.
+struct RankRecorder final : TSearchListener {
+    std::vector<int> ranks;
+    std::vector<std::string> firsts;
+    std::string best;
+    bool WantsShownLines() const override { return true; }
+    void Thinking(const TThinkingLine& line) override {
+        ranks.push_back(line.Rank);
+        firsts.push_back(line.Shown.Line.Length > 0 ? MoveToText(line.Shown.Line.Moves[0]) : "");
+    }
+    void FinalLine(const TThinkingLine&) override {}
+    void Resign() override {}
+    void BestMove(const TMoveEntry& move) override { best = MoveToText(move); }
+};
+
+TEST(SearchListener, MultiPvSendsWholeIterationsAndPlaysTheFirstLine) {
+    // Node limits that stop the search in the first root search of an iteration or in a
+    // later one: lines go out only as complete sets, and the move is the last set's first.
+    for (const int64_t nodes : {300, 2'000, 9'000, 30'000, 60'000}) {
+        SetUpSearch("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8");
+        Search->Time.Plan.NodeLimit = nodes;
+        Search->MultiPv = 3;
+        RankRecorder recorder;
+        Search->Listener = &recorder;
+        Search->Think(MaxSearchDepth);
+        Search->Listener = nullptr;
+        Search->MultiPv = 1;
+        ASSERT_FALSE(recorder.ranks.empty()) << nodes;
+        ASSERT_EQ(0u, recorder.ranks.size() % 3) << nodes;
+        for (size_t i = 0; i < recorder.ranks.size(); ++i)
+            EXPECT_EQ(static_cast<int>(i % 3) + 1, recorder.ranks[i]) << nodes;
+        EXPECT_EQ(recorder.firsts[recorder.firsts.size() - 3], recorder.best) << nodes;
+    }
+}
+
 }  // namespace

@@ -98,6 +98,37 @@ TEST(SearchShownLine, LegalMovesToTheMateAndAScoreTheLineBearsOut) {
     }
 }
 
+TEST(SearchShownLine, AMultiPvLineShowsTheMateOfItsOwnMove) {
+    // Rd8 mates at once; after Kf1 a pawn move makes room and no mate in two is left. From
+    // the root "mate in two" holds (through Rd8); for the line of Kf1 it does not.
+    struct OwnCase {
+        const char* searched;
+        bool ownMove;
+        const char* shown;
+        int32_t mateMoves;
+    };
+    const OwnCase cases[] = {
+        {"g1f1 g8h8 d1d8", false, "g1f1 g8h8 d1d8", 2},
+        {"g1f1 g8h8 d1d8", true, "g1f1 g8h8", 0},
+        {"d1d8", true, "d1d8", 1},
+    };
+    for (const OwnCase& c : cases) {
+        SetUpSearch("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
+        TShownLine shown{};
+        TMateProofs proofs;
+        ShowLine(shown, LineOf(c.searched), Mating, ScoreExact, 5, proofs, c.ownMove);
+        EXPECT_EQ(c.shown, TextOf(shown.Line)) << c.searched << " " << c.ownMove;
+        EXPECT_EQ(c.mateMoves, shown.MateMoves) << c.searched << " " << c.ownMove;
+        EXPECT_EQ(0, GamePly);
+    }
+    // The side mated in one by the line's own move (a8b8 is its only move).
+    SetUpSearch("k7/8/1K6/8/8/8/8/7R b - - 0 1");
+    TShownLine shown{};
+    TMateProofs proofs;
+    ShowLine(shown, LineOf("a8b8 h1h8"), -Mating, ScoreExact, 5, proofs, true);
+    EXPECT_EQ(-1, shown.MateMoves);
+}
+
 TEST(SearchShownLine, TableMovesContinueALineOnlyFromExactResults) {
     // The searched line ends at a table hit after two moves; the table holds the mate.
     for (const uint8_t bound : {BoundExact, BoundLower, BoundUpper}) {

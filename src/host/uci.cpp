@@ -78,8 +78,9 @@ class TUciListener final : public TSearchListener {
         const TPvLine& pv = line.Shown.Line;
         if (pv.Length == 0) return;
         const int64_t ms = std::max<int64_t>(line.ElapsedMillis, 0);
-        std::string text = "info depth " + std::to_string(line.Depth) + " score " +
-                           UciScore(line.Shown) + Counts(line.Nodes, ms);
+        std::string text = "info depth " + std::to_string(line.Depth);
+        if (line.Rank > 0) text += " multipv " + std::to_string(line.Rank);
+        text += " score " + UciScore(line.Shown) + Counts(line.Nodes, ms);
         for (int i = 0; i < pv.Length; ++i)
             text += (i == 0 ? " pv " : " ") + MoveToText(pv.Moves[i], TPromotionText::Always);
         Send(text);
@@ -135,6 +136,7 @@ void SendId() {
     Send("option name Clear Hash type button");
     Send("option name Move Overhead type spin default " + std::to_string(DefaultMoveOverheadMs) +
          " min 0 max " + std::to_string(MaxMoveOverhead));
+    Send("option name MultiPV type spin default 1 min 1 max " + std::to_string(MaxMultiPv));
     Send("uciok");
 }
 
@@ -177,6 +179,11 @@ void SetOption(std::string_view line) {
             Search->Time.OverheadMs = *ms;  // xboard's charge per move too
         else
             SendInfo("Move Overhead takes 0 to " + std::to_string(MaxMoveOverhead));
+    } else if (name == "MultiPV") {
+        if (const auto lines = ParseIntegerIn<int32_t>(value, 1, MaxMultiPv))
+            Search->MultiPv = *lines;
+        else
+            SendInfo("MultiPV takes 1 to " + std::to_string(MaxMultiPv));
     } else if (ApplySetting(name, value)) {
         if (name.find("BOOK_NAME") != std::string_view::npos) LoadBooks();
         ClearCaches();  // cached scores were made with the old weights
@@ -246,8 +253,32 @@ void SendBestMove(const std::string& move) {
     Send("bestmove " + move);
 }
 
+// A word in a move's form, legal or not: "e2e4", "e7e8q".
+bool LooksLikeMove(const std::string& w) {
+    return w.size() >= 4 && w.size() <= 5 && w[0] >= 'a' && w[0] <= 'h' && w[1] >= '1' &&
+           w[1] <= '8' && w[2] >= 'a' && w[2] <= 'h' && w[3] >= '1' && w[3] <= '8';
+}
+
+// The root moves of "go searchmoves": the legal ones, each once; every other one is refused
+// with a word to the GUI. None legal: the search takes all moves.
+TRootMoves RootMovesOf(const std::vector<std::string>& listed) {
+    TRootMoves moves;
+    for (const std::string& text : listed) {
+        const std::optional<TMoveEntry> move = FindLegalMove(text);
+        if (!move || (text.size() == 5 && MoveToText(*move, TPromotionText::Always) != text)) {
+            SendInfo("searchmoves: ignored '" + text + "', not a legal move");
+            continue;
+        }
+        if (!moves.Holds(*move)) moves.Moves[moves.Count++] = *move;
+    }
+    if (!listed.empty() && moves.Count == 0)
+        SendInfo("searchmoves: no legal move listed, searching all moves");
+    return moves;
+}
+
 void Go(const std::vector<std::string>& words, int32_t depthCap) {
     TSearchLimits limits;
+    std::vector<std::string> listed;  // searchmoves
     int64_t wtime = -1, btime = -1, winc = 0, binc = 0, movesToGo = 0, moveTime = -1;
     for (size_t i = 1; i < words.size(); ++i) {
         const std::string& w = words[i];
@@ -256,10 +287,9 @@ void Go(const std::vector<std::string>& words, int32_t depthCap) {
             continue;
         }
         if (w == "searchmoves") {
-            SendInfo("searchmoves is not supported: searching all moves");
-            while (i + 1 < words.size() && words[i + 1].size() >= 4 && words[i + 1].size() <= 5 &&
-                   words[i + 1][1] >= '1' && words[i + 1][1] <= '8')
-                ++i;
+            // The moves run to the next word that is not one.
+            while (i + 1 < words.size() && LooksLikeMove(words[i + 1]))
+                listed.push_back(words[++i]);
             continue;
         }
         const int64_t n =
@@ -300,9 +330,10 @@ void Go(const std::vector<std::string>& words, int32_t depthCap) {
     SetSideWeights(Game.Personality, Pos.SideToMove);
     std::optional<TMoveEntry> chosen;
     // The books play games on a clock; analysis (infinite, ponder, a fixed time, depth or
-    // node count) searches.
+    // node count, a choice of root moves) searches.
+    Search->SearchMoves = RootMovesOf(listed);
     const bool playing = !limits.Infinite && limits.TimeLeftMs && !limits.MoveTimeMs &&
-                         limits.Depth == 0 && limits.Nodes == 0;
+                         limits.Depth == 0 && limits.Nodes == 0 && listed.empty();
     if (OwnBook && playing) chosen = ChooseBookMove();
     if (chosen && legal.Find(*chosen)) {
         Listener.Move = *chosen;
@@ -315,6 +346,7 @@ void Go(const std::vector<std::string>& words, int32_t depthCap) {
         ::Think(plan.DepthLimit);
         if (limits.Infinite) WaitForStop();
     }
+    Search->SearchMoves = TRootMoves{};  // for this search alone
     const TMoveEntry* move = legal.Find(Listener.Move);
     Search->RememberPlayedMove(move ? *move : legal[0]);  // the next search tries it first
     SendBestMove(MoveToText(move ? *move : legal[0], TPromotionText::Always));

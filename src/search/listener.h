@@ -34,6 +34,8 @@ struct TThinkingLine {
     const TPvLine& Pv;        // the line as xboard shows it: the moves and how the line ends
     const TShownLine& Shown;  // the same line and score checked as moves, for a listener
                               // that asks for them (what UCI sends)
+    int32_t Rank;             // under MultiPV, the line's place among the root moves (1 the
+                              // best; Pv is then line 1's); 0: the search shows one line
 };
 
 // Where the search is, when the host asks (xboard's "." in analysis).

@@ -37,16 +37,19 @@ void OrderRootMoves(TMoveEntry* list, int count, int32_t key, const TMove& previ
 }  // namespace
 
 void TSearch::SendThinking(int32_t depth, int32_t score, uint8_t bound) {
+    // MultiPV's later root searches look for the next best moves, not the best one.
+    if (Excluded.Count > 0) return;
     const TPvLine& line = PvLineAt(depth);
     LastLine.Length = line.Length;
     LastLine.Marker = line.Marker;
     std::copy(line.Moves, line.Moves + line.Length, LastLine.Moves);
     LastScore = score;
-    if (!Listener) return;
+    // MultiPV sends its lines together, once the iteration has found them all.
+    if (!Listener || MultiPv > 1) return;
     if (Listener->WantsShownLines())
         ShowLine(LastShown, SearchedLineAt(depth), score, bound, depth, MateProofs);
     Listener->Thinking(
-        {depth, score, Time.ElapsedSeconds, Time.ElapsedMillis(), Nodes, LastLine, LastShown});
+        {depth, score, Time.ElapsedSeconds, Time.ElapsedMillis(), Nodes, LastLine, LastShown, 0});
 }
 
 int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {
@@ -64,6 +67,14 @@ int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {
         count = 0;
         for (const TMoveEntry& m : list)
             if (!TakesKing(m)) list[count++] = m;
+    }
+    // Under searchmoves, only the listed moves; under MultiPV, not those already shown.
+    if (SearchMoves.Count > 0 || Excluded.Count > 0) {
+        int kept = 0;
+        for (int i = 0; i < count; ++i)
+            if ((SearchMoves.Count == 0 || SearchMoves.Holds(list[i])) && !Excluded.Holds(list[i]))
+                list[kept++] = list[i];
+        count = kept;
     }
     OrderRootMoves(list.Moves, count, key, RootBest);
     if (count == 0) return StartScore;

@@ -31,6 +31,28 @@ constexpr int32_t LostScore = -9000;  // below: illegal or mated; asks the stale
 // when a long game leaves fewer.
 constexpr int SearchRoom = 128;
 
+// UCI's MultiPV: at most this many root moves are shown with lines of their own.
+constexpr int32_t MaxMultiPv = 32;
+
+// Root moves as the host or the search restricts them: UCI's searchmoves, or the moves
+// whose lines MultiPV has already shown in an iteration.
+struct TRootMoves {
+    TMove Moves[MaxMoves];
+    int Count = 0;
+    bool Holds(const TMove& move) const {
+        for (int i = 0; i < Count; ++i)
+            if (SameMove(Moves[i], move)) return true;
+        return false;
+    }
+};
+
+// One of MultiPV's lines: a root move, its score and its line as UCI shows it.
+struct TRankedLine {
+    TMoveEntry Move;
+    int32_t Score;
+    TShownLine Shown;
+};
+
 // Two killer moves per depth, as (from, to); zero names no move.
 struct TKiller {
     uint8_t From1, To1;  // killer 1, the newer
@@ -67,6 +89,11 @@ struct TSearch {
 
     TTimeControl Time;
     TSearchListener* Listener = nullptr;  // the host's; none: a silent search
+    // Set by the host for its next searches: how many root moves get a line of their own
+    // (UCI's MultiPV; 1 searches as always), and the only root moves to search (UCI's
+    // searchmoves; none: all of them).
+    int32_t MultiPv = 1;
+    TRootMoves SearchMoves{};
 
     // What the search writes. The host hears the results through the listener; these are
     // for the search itself, the tools and the tests to read.
@@ -97,6 +124,12 @@ struct TSearch {
     TPvLine SearchedLines[PvRows]{};
     TShownLine LastShown{};    // LastLine as UCI shows it
     TMateProofs MateProofs{};  // the mates LastShown's lines were checked for
+    // MultiPV: the root moves already given a line in this iteration, which the next root
+    // search leaves out, and the lines of the last complete iteration, best first.
+    TRootMoves Excluded{};
+    TRankedLine Ranked[MaxMultiPv]{};
+    int32_t RankedCount = 0;
+    TRankedLine Found[MaxMultiPv]{};  // the lines of the iteration in progress
 
     // True when the search must stop now: a limit that stops at once (the plan's hard and
     // node limits, StopRequested), or the plan's time limit after iteration 3.
@@ -157,6 +190,14 @@ struct TSearch {
     // Records LastLine and LastScore and reports one thinking line to the listener; `bound`
     // says whether the score is exact or a fail-high of the window (ScoreLowerBound).
     void SendThinking(int32_t depth, int32_t score, uint8_t bound);
+    // MultiPV after the iteration's first root search: the next best root moves one by one,
+    // each searched with the full window without the moves before it, then every line,
+    // best first. An iteration cut short sends none, and its move is the last line 1's.
+    void SearchMoreLines(int32_t depth, int32_t firstScore);
+    // The root search's move and line as the iteration's line `k` of MultiPV.
+    void RecordFound(int k, int32_t depth, int32_t score);
+    // The root moves the search may play: legal and, under searchmoves, listed.
+    TMoveList AllowedRootMoves() const;
     // The search has stopped on time: the final line, then perhaps "resign".
     void SendFinalLine(int32_t firstScore);
 

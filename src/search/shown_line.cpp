@@ -3,6 +3,7 @@
 #include "search/shown_line.h"
 
 #include <initializer_list>
+#include <optional>
 
 #include "common/hash_index.h"
 #include "position/attacks.h"
@@ -144,23 +145,30 @@ class TMateProof {
     }
 };
 
-// Is the claim proven for the current position (a cached answer, or a new proof)?
-bool ProveMate(int32_t mateMoves, const TPvLine& line, TMateProofs& proofs) {
+// Is the claim proven for the current position (a cached answer, or a new proof)? With
+// `ownMove`, for the line's first move: proven after it, where the other side is to move.
+bool ProveMate(int32_t mateMoves, const TPvLine& line, TMateProofs& proofs, bool ownMove) {
+    if (ownMove) MakeMove(line.Moves[0]);
     const int32_t key = Pos.HashKey;
+    const int ply = ownMove ? 1 : 0;
+    const int plies = (mateMoves > 0 ? 2 * mateMoves - 1 : -2 * mateMoves) - ply;
+    std::optional<bool> proven;
     for (const TMateProofs::TEntry& e : proofs.Entries)
-        if (e.MateMoves == mateMoves && e.Key == key) return e.Proven;
-    TMateProof proof(line);
-    const bool proven =
-        mateMoves > 0 ? proof.Mates(2 * mateMoves - 1, 0) : proof.IsMated(-2 * mateMoves, 0);
-    proofs.Entries[proofs.Next] = {key, mateMoves, proven};
-    proofs.Next = (proofs.Next + 1) % TMateProofs::Size;
-    return proven;
+        if (e.MateMoves == mateMoves && e.Key == key) proven = e.Proven;
+    if (!proven) {
+        TMateProof proof(line);
+        proven = (mateMoves > 0) == !ownMove ? proof.Mates(plies, ply) : proof.IsMated(plies, ply);
+        proofs.Entries[proofs.Next] = {key, mateMoves, *proven};
+        proofs.Next = (proofs.Next + 1) % TMateProofs::Size;
+    }
+    if (ownMove) UnmakeMove();
+    return *proven;
 }
 
 }  // namespace
 
 void ShowLine(TShownLine& shown, const TPvLine& searched, int32_t score, uint8_t bound,
-              int32_t depth, TMateProofs& proofs) {
+              int32_t depth, TMateProofs& proofs, bool ownMove) {
     TPvLine& line = shown.Line;
     line.Length = 0;
     line.Marker = PvNoMarker;
@@ -189,7 +197,7 @@ void ShowLine(TShownLine& shown, const TPvLine& searched, int32_t score, uint8_t
     const int32_t mateMoves = plies % 2 == 1 ? (plies + 1) / 2 : -(plies / 2);
     shown.Score = score;
     shown.Bound = bound;
-    if (mated && ProveMate(mateMoves, line, proofs)) {
+    if (mated && ProveMate(mateMoves, line, proofs, ownMove)) {
         shown.MateMoves = mateMoves;
         return;
     }

@@ -31,6 +31,7 @@ struct TMateProofs {
 //   the real mate); otherwise that last move is left out (a mate at the horizon that the
 //   search did not see, or one that a better defence avoids);
 // - a mate score whose mate the line does not show is sent in centipawns as a bound.
-// The position is left as found.
+// With `ownMove` (MultiPV's lines), the mate is proven after the line's first move, as that
+// move's mate, not the position's. The position is left as found.
 void ShowLine(TShownLine& shown, const TPvLine& searched, int32_t score, uint8_t bound,
-              int32_t depth, TMateProofs& proofs);
+              int32_t depth, TMateProofs& proofs, bool ownMove = false);

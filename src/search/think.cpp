@@ -3,7 +3,6 @@
 #include <climits>
 
 #include "position/board.h"
-#include "position/legal.h"
 #include "position/movegen.h"
 #include "search/search.h"
 #include "search/ttable.h"
@@ -24,11 +23,10 @@ void KeepSearchRoom() {
     if (GamePly > limit) ShiftHistory(GamePly - limit);
 }
 
-// The move to play must belong to this position and be legal, whatever the search left
-// (it cannot be stale or an illegal move while a legal one exists).
-void EnsureLegalMove(TMoveEntry& move) {
-    const TMoveList legal = LegalMoves();
-    if (legal.Count > 0 && !legal.Find(move)) move = legal[0];
+// The move to play must belong to this position and be one the search may play, whatever
+// the search left (it cannot be stale, illegal or unlisted while an allowed one exists).
+void EnsureAllowedMove(TMoveEntry& move, const TMoveList& allowed) {
+    if (allowed.Count > 0 && !allowed.Find(move)) move = allowed[0];
 }
 
 }  // namespace
@@ -42,7 +40,7 @@ void TSearch::SendFinalLine(int32_t firstScore) {
     const bool resign = ResignRuleFires(firstScore);
     if (!Listener) return;
     Listener->FinalLine({IterationDepth, LastScore, Time.ElapsedSeconds, Time.ElapsedMillis(),
-                         Nodes, LastLine, LastShown});
+                         Nodes, LastLine, LastShown, 0});
     if (resign) Listener->Resign();
 }
 
@@ -62,7 +60,9 @@ void TSearch::Think(int32_t maxDepth) {
 
     // A fresh count, the full window and a fresh clock.
     int32_t firstScore = 0;
-    const bool single = LegalMoves().Count <= 1;
+    const TMoveList allowed = AllowedRootMoves();
+    const bool single = allowed.Count <= 1;
+    RankedCount = 0;
     Nodes = 0;
     int32_t alpha = -FullWindow, beta = FullWindow;
     TimeExpired = false;
@@ -85,8 +85,10 @@ void TSearch::Think(int32_t maxDepth) {
         alpha = WindowBound(int64_t{score} - ASPIRATION_WINDOW);
         beta = WindowBound(int64_t{score} + ASPIRATION_WINDOW);
 
-        // Record the first score (for the resign rule) and the time used.
+        // Record the first score (for the resign rule); MultiPV's further lines; the time
+        // used.
         if (depth == 1) firstScore = score;
+        if (MultiPv > 1) SearchMoreLines(depth, score);
         Time.RecordElapsed();
 
         if (CheckTime()) {
@@ -97,7 +99,7 @@ void TSearch::Think(int32_t maxDepth) {
         // A single legal move needs no deep search.
         if (single && depth >= SingleMoveDepth) break;
     }
-    EnsureLegalMove(RootBest);
+    EnsureAllowedMove(RootBest, allowed);
     Time.StopClock();
     if (Listener) Listener->BestMove(RootBest);
 }

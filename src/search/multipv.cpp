@@ -1,0 +1,78 @@
+// MultiPV: the best root moves in turn, each with its line. The iteration's first root
+// search finds the best as always; each further one searches the root with the full window
+// and without the moves already found, so every line and score is the root search's own.
+#include <algorithm>
+#include <cstdint>
+
+#include "position/legal.h"
+#include "search/search.h"
+#include "search/shown_line.h"
+
+namespace {
+
+// Lines go out in the order a GUI reads their scores: a mate shown above every centipawn
+// score, a shorter one higher; a mate score whose line does not show the mate counts by its
+// centipawns, as it is sent. The search's own mate scores follow the extensions, not the
+// distance, so they alone would not keep the shown scores in order.
+int64_t ShownOrder(const TRankedLine& line) {
+    constexpr int64_t MateOrder = int64_t{1} << 40;
+    const int32_t mate = line.Shown.MateMoves;
+    if (mate > 0) return MateOrder - mate;
+    if (mate < 0) return -MateOrder - mate;
+    return line.Score;
+}
+
+}  // namespace
+
+TMoveList TSearch::AllowedRootMoves() const {
+    TMoveList legal = LegalMoves();
+    if (SearchMoves.Count == 0) return legal;
+    int kept = 0;
+    for (const TMoveEntry& m : legal)
+        if (SearchMoves.Holds(m)) legal[kept++] = m;
+    legal.Count = kept;
+    return legal;
+}
+
+void TSearch::RecordFound(int k, int32_t depth, int32_t score) {
+    TRankedLine& found = Found[k];
+    found.Move = RootBest;
+    found.Score = score;
+    // Each line's mate is proven from its own root move, not from whichever mates best.
+    if (Listener && Listener->WantsShownLines())
+        ShowLine(found.Shown, SearchedLineAt(depth), score, ScoreExact, depth, MateProofs, true);
+    else
+        found.Shown = TShownLine{};
+}
+
+void TSearch::SearchMoreLines(int32_t depth, int32_t firstScore) {
+    const int32_t wanted = std::min({MultiPv, MaxMultiPv, AllowedRootMoves().Count});
+    int32_t found = 0;
+    if (!TimeExpired) {
+        RecordFound(found++, depth, firstScore);
+        Excluded.Count = 0;
+        while (found < wanted) {
+            Excluded.Moves[Excluded.Count++] = Found[found - 1].Move;
+            // The move of this rank in the last iteration is tried first.
+            if (found < RankedCount) RootBest = Ranked[found].Move;
+            const int32_t score = RootSearch(depth, -FullWindow, FullWindow);
+            if (TimeExpired) break;
+            RecordFound(found++, depth, score);
+        }
+        Excluded.Count = 0;
+    }
+
+    // An iteration cut short shows none of its lines, and its move is the last one shown.
+    if (found == wanted) {
+        std::stable_sort(Found, Found + found, [](const TRankedLine& a, const TRankedLine& b) {
+            return ShownOrder(a) > ShownOrder(b);
+        });
+        std::copy(Found, Found + found, Ranked);
+        RankedCount = found;
+        LastShown = Ranked[0].Shown;
+        for (int32_t k = 0; Listener && k < found; ++k)
+            Listener->Thinking({depth, Ranked[k].Score, Time.ElapsedSeconds, Time.ElapsedMillis(),
+                                Nodes, LastLine, Ranked[k].Shown, k + 1});
+    }
+    if (RankedCount > 0) RootBest = Ranked[0].Move;
+}
