@@ -50,8 +50,8 @@ std::string WithoutClock(const std::string& line) {
 
 // The search's lines after `options`, for the middlegame at `go`; the bestmove must be legal.
 // Sessions in one folder share its rand.dat, so their searches can be compared node for node.
-std::vector<std::string> Search(const std::vector<std::string>& options, const std::string& go,
-                                const TempDir& dir = TempDir()) {
+std::vector<std::string> SearchMiddlegame(const std::vector<std::string>& options,
+                                          const std::string& go, const TempDir& dir = TempDir()) {
     EngineProcess engine(dir.Path(), "uci");
     engine.Send("uci");
     engine.ReadUntil([](const std::string& l) { return l == "uciok"; });
@@ -93,15 +93,15 @@ TEST(ProtocolUciHash, TheDefaultSizeSearchesAsWithoutTheOption) {
     // node for node. Other sizes search too and play a legal move.
     const TempDir dir;
     const std::string go = "go depth 6";
-    const std::vector<std::string> fresh = ComparableLines(Search({}, go, dir));
+    const std::vector<std::string> fresh = ComparableLines(SearchMiddlegame({}, go, dir));
     ASSERT_GT(fresh.size(), 1u);
-    EXPECT_EQ(fresh, ComparableLines(Search({"setoption name Hash value 16"}, go, dir)));
+    EXPECT_EQ(fresh, ComparableLines(SearchMiddlegame({"setoption name Hash value 16"}, go, dir)));
     EXPECT_EQ(fresh,
-              ComparableLines(Search(
+              ComparableLines(SearchMiddlegame(
                   {"setoption name Hash value 64", "setoption name Hash value 16"}, go, dir)));
     for (const char* size : {"1", "64"}) {
-        const auto lines =
-            ComparableLines(Search({std::string("setoption name Hash value ") + size}, go, dir));
+        const auto lines = ComparableLines(
+            SearchMiddlegame({std::string("setoption name Hash value ") + size}, go, dir));
         ASSERT_GT(lines.size(), 1u) << size;
         EXPECT_EQ(6, ValueAfter(lines.rbegin()[1], "depth")) << size;
     }
@@ -113,8 +113,8 @@ TEST(ProtocolUciHash, ValuesOutOfRangeAreRefusedAndOthersRoundedDown) {
         const char* info;  // what the info string must say; "" for none
     };
     const Case cases[] = {
-        {"0", "1 to 1024"},    {"1025", "1 to 1024"},   {"lots", "1 to 1024"}, {"", "1 to 1024"},
-        {"100", "down to 64"}, {"1023", "down to 512"}, {"1024", ""},          {"2", ""},
+        {"0", "1 to 1024"},    {"1025", "1 to 1024"}, {"lots", "1 to 1024"}, {"", "1 to 1024"},
+        {"100", "down to 64"}, {"3", "down to 2"},    {"1024", ""},          {"2", ""},
     };
     TempDir dir;
     EngineProcess engine(dir.Path(), "uci");
@@ -136,7 +136,7 @@ TEST(ProtocolUciHash, ValuesOutOfRangeAreRefusedAndOthersRoundedDown) {
 
 TEST(ProtocolUciHash, EveryLineHasSeldepthAndHashfull) {
     // The smallest table fills within a few iterations; a fresh one only fills.
-    const auto lines = Search({"setoption name Hash value 1"}, "go depth 7");
+    const auto lines = SearchMiddlegame({"setoption name Hash value 1"}, "go depth 7");
     int64_t lastFull = 0;
     int count = 0;
     for (const std::string& line : lines) {
