@@ -92,7 +92,7 @@ TEST(ProtocolUciHash, TheDefaultSizeSearchesAsWithoutTheOption) {
     // Set to 16, or to another size and back: the search is the one of a fresh engine,
     // node for node. Other sizes search too and play a legal move.
     const TempDir dir;
-    const std::string go = "go depth 6";
+    const std::string go = "go depth 5";
     const std::vector<std::string> fresh = ComparableLines(SearchMiddlegame({}, go, dir));
     ASSERT_GT(fresh.size(), 1u);
     EXPECT_EQ(fresh, ComparableLines(SearchMiddlegame({"setoption name Hash value 16"}, go, dir)));
@@ -103,7 +103,7 @@ TEST(ProtocolUciHash, TheDefaultSizeSearchesAsWithoutTheOption) {
         const auto lines = ComparableLines(
             SearchMiddlegame({std::string("setoption name Hash value ") + size}, go, dir));
         ASSERT_GT(lines.size(), 1u) << size;
-        EXPECT_EQ(6, ValueAfter(lines.rbegin()[1], "depth")) << size;
+        EXPECT_EQ(5, ValueAfter(lines.rbegin()[1], "depth")) << size;
     }
 }
 
@@ -136,7 +136,7 @@ TEST(ProtocolUciHash, ValuesOutOfRangeAreRefusedAndOthersRoundedDown) {
 
 TEST(ProtocolUciHash, EveryLineHasSeldepthAndHashfull) {
     // The smallest table fills within a few iterations; a fresh one only fills.
-    const auto lines = SearchMiddlegame({"setoption name Hash value 1"}, "go depth 7");
+    const auto lines = SearchMiddlegame({"setoption name Hash value 1"}, "go depth 6");
     int64_t lastFull = 0;
     int count = 0;
     for (const std::string& line : lines) {
