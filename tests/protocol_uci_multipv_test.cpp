@@ -173,9 +173,11 @@ TEST(ProtocolUciMultiPv, RefusedSearchMovesAndMultiPvOneSearchAsWithout) {
     // The reference: a fresh engine's search of the whole position.
     const TempDir dir;
     const std::string position = "position fen " + std::string(Middlegame);
+    // The root moves shown after a second of search come by the clock, as nps and time do.
+    const auto byClock = [](const std::string& l) { return StartsWith(l, "info currmove "); };
     std::vector<std::string> reference;
     for (const std::string& l : Session({position, "go depth 6"}, dir))
-        reference.push_back(WithoutClock(l));
+        if (!byClock(l)) reference.push_back(WithoutClock(l));
 
     // No listed move legal: an info string, then the same search. MultiPV 1 after a search
     // of three lines, from a new game: the same output too.
@@ -192,7 +194,7 @@ TEST(ProtocolUciMultiPv, RefusedSearchMovesAndMultiPvOneSearchAsWithout) {
         for (const std::string& l : out) {
             if (StartsWith(l, "info string"))
                 ++refused;
-            else
+            else if (!byClock(l))
                 got.push_back(WithoutClock(l));
         }
         EXPECT_EQ(reference, got);

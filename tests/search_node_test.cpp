@@ -84,7 +84,7 @@ TEST(SearchNode, TableProbeCutsAndNarrows) {
     for (const ProbeCase& c : Cases) {
         SetUpSearch(StartFen);
         const int32_t key = ComputeHashKey();
-        StoreHash(HashIndex(key), key, NoSquare, NoSquare, 5, c.score, c.alpha0, c.beta);
+        StoreHash(HashTable.Index(key), key, NoSquare, NoSquare, 5, c.score, c.alpha0, c.beta);
         Search->Nodes = 0;
         Search->IterationDepth = 3;
         EXPECT_EQ(c.expected, Search->PvSearch(3, c.probeAlpha, c.probeBeta, 0, false));
@@ -94,7 +94,7 @@ TEST(SearchNode, TableProbeCutsAndNarrows) {
     // A shallower entry neither cuts nor narrows.
     SetUpSearch(StartFen);
     const int32_t key = ComputeHashKey();
-    StoreHash(HashIndex(key), key, NoSquare, NoSquare, 2, 120, 0, 200);
+    StoreHash(HashTable.Index(key), key, NoSquare, NoSquare, 2, 120, 0, 200);
     Search->PvSearch(3, 50, 100, 0, false);
     EXPECT_GT(Search->Nodes, 1);
 }
@@ -104,8 +104,8 @@ int NullChildDepth() {
     ToggleSide();
     const int32_t nullKey = ComputeHashKey();
     ToggleSide();
-    const THashEntry& slot = HashTable[HashIndex(nullKey)];
-    return HoldsKey(slot.Key, nullKey) ? slot.Depth : -1000;
+    const THashEntry& slot = HashTable[HashTable.Index(nullKey)];
+    return HashTable.Holds(slot, nullKey) ? slot.Depth : -1000;
 }
 
 TEST(SearchNode, NullMoveConditions) {
@@ -190,8 +190,8 @@ TEST(SearchNode, NothingIsStoredWhileStoppingOnTime) {
         SetUpSearch(StartFen);
         Search->TimeExpired = expired;
         FullPvSearch(2);
-        const THashEntry& slot = HashTable[HashIndex(Pos.HashKey)];
-        EXPECT_EQ(!expired, HoldsKey(slot.Key, Pos.HashKey)) << expired;
+        const THashEntry& slot = HashTable[HashTable.Index(Pos.HashKey)];
+        EXPECT_EQ(!expired, HashTable.Holds(slot, Pos.HashKey)) << expired;
     }
 }
 

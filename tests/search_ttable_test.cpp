@@ -1,39 +1,45 @@
 #include <gtest/gtest.h>
 
+#include "position/board.h"
 #include "search/search.h"
 #include "search/ttable.h"
 
 namespace {
 
 constexpr int32_t Key = 0x1234567;
-const int32_t Index = HashIndex(Key);
+
+// A test that resizes the table gives the next one the designed table back.
+struct DesignedSizeAfter {
+    ~DesignedSizeAfter() { EXPECT_TRUE(ResizeHashTable(DefaultHashMegabytes)); }
+};
 
 TEST(SearchTable, StoreKindsAndReplacement) {
     ClearHashTable();
-    StoreHash(Index, Key, 12, 28, 5, 120, 50, 100);
-    const THashEntry& slot = HashTable[Index];
+    const int32_t index = HashTable.Index(Key);
+    StoreHash(index, Key, 12, 28, 5, 120, 50, 100);
+    const THashEntry& slot = HashTable[index];
     EXPECT_EQ(BoundLower, slot.Bound);  // score >= beta
     EXPECT_EQ(5, slot.Depth);
     EXPECT_EQ(12, slot.MoveFrom);
     EXPECT_EQ(28, slot.MoveTo);
 
     // Same position from an equal or shallower search: kept, even an exact result.
-    StoreHash(Index, Key, 1, 2, 5, 70, 50, 100);
-    StoreHash(Index, Key, 1, 2, 4, 70, 50, 100);
+    StoreHash(index, Key, 1, 2, 5, 70, 50, 100);
+    StoreHash(index, Key, 1, 2, 4, 70, 50, 100);
     EXPECT_EQ(120, slot.Score);
     EXPECT_EQ(BoundLower, slot.Bound);
 
     // Deeper: replaced; exact inside the window, upper bound at or below alpha0.
-    StoreHash(Index, Key, 1, 2, 6, 70, 50, 100);
+    StoreHash(index, Key, 1, 2, 6, 70, 50, 100);
     EXPECT_EQ(BoundExact, slot.Bound);
     EXPECT_EQ(70, slot.Score);
-    StoreHash(Index, Key, 1, 2, 7, 50, 50, 100);
+    StoreHash(index, Key, 1, 2, 7, 50, 50, 100);
     EXPECT_EQ(BoundUpper, slot.Bound);
 
     // Another position takes the slot whatever its depth; mate scores keep their sign.
-    const int32_t other = Key + HashTableSize;
-    StoreHash(Index, other, 3, 4, 1, -10005, -30001, 30001);
-    EXPECT_EQ(other, KeyOfSlot(slot.Key, Index));
+    const int32_t other = Key + HashTable.Mask + 1;
+    StoreHash(index, other, 3, 4, 1, -10005, -30001, 30001);
+    EXPECT_EQ(other, HashTable.KeyOf(slot, index));
     EXPECT_EQ(1, slot.Depth);
     EXPECT_EQ(-10005, slot.Score);
 }
@@ -45,19 +51,62 @@ TEST(SearchTable, NegativeKeysStayInRange) {
 }
 
 // Slots keep a key without the bits their index gives; they must match exactly the keys a
-// slot of whole keys matched, an unused (zero) slot included.
+// slot of whole keys matched, an unused (zero) slot included: in the 2^21-entry caches and
+// in a table of the smallest, the designed and the largest size.
 TEST(SearchTable, CompactKeysMatchAsWholeKeys) {
-    EXPECT_TRUE(HoldsKey(0, 0));  // a zero-filled slot always held key 0
-    EXPECT_FALSE(HoldsKey(0, HashTableSize));
-    EXPECT_FALSE(HoldsKey(0, 5));
-    for (int32_t key :
-         {0, 1, 0x1234567, HashTableSize - 1, HashTableSize, INT32_MAX, -1, INT32_MIN}) {
-        const uint16_t tag = KeyTag(key);
-        EXPECT_TRUE(HoldsKey(tag, key)) << key;
-        EXPECT_FALSE(HoldsKey(tag, key ^ HashTableSize)) << key;  // same index, other key
-        EXPECT_FALSE(HoldsKey(tag, static_cast<int32_t>(key ^ 0x80000000u))) << key;
-        EXPECT_EQ(key, KeyOfSlot(tag, HashIndex(key))) << key;
+    constexpr int MaxBits = 27;  // MaxHashMegabytes
+    static_assert(int64_t{MaxHashMegabytes} << 20 == (int64_t{1} << MaxBits) * 8);
+    for (const int bits : {MinHashBits, HashBits, MaxBits}) {
+        const int32_t size = int32_t{1} << bits, mask = size - 1;
+        EXPECT_TRUE(HoldsKeyAbove(0, 0, bits));  // a zero-filled slot always held key 0
+        EXPECT_FALSE(HoldsKeyAbove(0, size, bits));
+        EXPECT_FALSE(HoldsKeyAbove(0, 5, bits));
+        for (int32_t key : {0, 1, 0x1234567, size - 1, size, INT32_MAX, -1, INT32_MIN}) {
+            const uint16_t tag = KeyTagAbove(key, bits);
+            EXPECT_TRUE(HoldsKeyAbove(tag, key, bits)) << bits << ' ' << key;
+            // Same index, another key: the lowest and the highest bit above the index.
+            EXPECT_FALSE(HoldsKeyAbove(tag, key ^ size, bits)) << bits << ' ' << key;
+            EXPECT_FALSE(HoldsKeyAbove(tag, static_cast<int32_t>(key ^ 0x80000000u), bits))
+                << bits << ' ' << key;
+            EXPECT_EQ(key, KeyOfSlotAbove(tag, key & mask, bits)) << bits << ' ' << key;
+        }
     }
+    EXPECT_EQ(KeyTagAbove(Key, HashBits), KeyTag(Key));  // the caches' tags are unchanged
+}
+
+// A resized table: the index and tag follow its size, a store is found again by its own key
+// only, and a new size starts empty while the same size keeps what the table holds.
+TEST(SearchTable, ResizedTablesStoreAndProbe) {
+    DesignedSizeAfter restore;
+    for (const int32_t megabytes : {MinHashMegabytes, 64, DefaultHashMegabytes}) {
+        ASSERT_TRUE(ResizeHashTable(megabytes)) << megabytes;
+        EXPECT_EQ(megabytes, HashMegabytes());
+        EXPECT_EQ((int64_t{megabytes} << 20) / 8, int64_t{HashTable.Mask} + 1);
+        EXPECT_EQ(0, HashFullPermill());
+        const int32_t index = HashTable.Index(Key);
+        EXPECT_EQ(Key & HashTable.Mask, index);
+        StoreHash(index, Key, 12, 28, 5, 120, 50, 100);
+        const THashEntry& slot = HashTable[index];
+        EXPECT_TRUE(HashTable.Holds(slot, Key)) << megabytes;
+        EXPECT_EQ(Key, HashTable.KeyOf(slot, index)) << megabytes;
+        const int32_t sameIndex = Key ^ (HashTable.Mask + 1);
+        EXPECT_EQ(index, HashTable.Index(sameIndex));
+        EXPECT_FALSE(HashTable.Holds(slot, sameIndex)) << megabytes;
+        ASSERT_TRUE(ResizeHashTable(megabytes));
+        EXPECT_TRUE(HashTable.Holds(HashTable[index], Key)) << megabytes;
+    }
+    ASSERT_TRUE(ResizeHashTable(MinHashMegabytes));
+    EXPECT_FALSE(HashTable.Holds(HashTable[HashTable.Index(Key)], Key));
+}
+
+// Hashfull counts the used slots of the first thousand, whatever key they hold (key 0 too).
+TEST(SearchTable, HashFullSamplesTheFirstThousandSlots) {
+    ClearHashTable();
+    EXPECT_EQ(0, HashFullPermill());
+    for (int32_t i = 0; i < 250; ++i) StoreHash(i, i, NoSquare, NoSquare, 1, 0, -1, 1);
+    StoreHash(1000, 1000, NoSquare, NoSquare, 1, 0, -1, 1);  // beyond the sample
+    EXPECT_EQ(250, HashFullPermill());
+    ClearHashTable();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -34,6 +35,9 @@
 namespace {
 
 constexpr int64_t MaxMoveOverhead = 5000;
+// The root move being searched is shown only once a search has run this long: a short
+// search would flood the GUI with them.
+constexpr int64_t CurrMoveAfterMs = 1000;
 
 bool OwnBook = true;
 
@@ -78,9 +82,11 @@ class TUciListener final : public TSearchListener {
         const TPvLine& pv = line.Shown.Line;
         if (pv.Length == 0) return;
         const int64_t ms = std::max<int64_t>(line.ElapsedMillis, 0);
-        std::string text = "info depth " + std::to_string(line.Depth);
+        std::string text = "info depth " + std::to_string(line.Depth) + " seldepth " +
+                           std::to_string(line.SelDepth);
         if (line.Rank > 0) text += " multipv " + std::to_string(line.Rank);
-        text += " score " + UciScore(line.Shown) + Counts(line.Nodes, ms);
+        text += " score " + UciScore(line.Shown) + Counts(line.Nodes, ms) + " hashfull " +
+                std::to_string(line.HashFull);
         for (int i = 0; i < pv.Length; ++i)
             text += (i == 0 ? " pv " : " ") + MoveToText(pv.Moves[i], TPromotionText::Always);
         Send(text);
@@ -90,6 +96,12 @@ class TUciListener final : public TSearchListener {
         Send("info" + Counts(line.Nodes, std::max<int64_t>(line.ElapsedMillis, 0)));
     }
     void Resign() override {}  // GUIs adjudicate
+    // Once per root move of a root search, after the first second.
+    void SearchingRootMove(const TSearchStatus& status) override {
+        if (status.ElapsedMillis < CurrMoveAfterMs) return;
+        Send("info currmove " + MoveToText(status.Move, TPromotionText::Always) +
+             " currmovenumber " + std::to_string(status.MovesTotal - status.MovesLeft));
+    }
     // "bestmove" goes out once the GUI may have it (after "stop" for "go infinite").
     void BestMove(const TMoveEntry& move) override { Move = move; }
 
@@ -133,11 +145,31 @@ void SendId() {
             Send("option name " + s.Name + " type string default " +
                  (s.Text.empty() ? "<empty>" : s.Text));
     Send("option name Settings File type string default <empty>");
+    Send("option name Hash type spin default " + std::to_string(DefaultHashMegabytes) + " min " +
+         std::to_string(MinHashMegabytes) + " max " + std::to_string(MaxHashMegabytes));
     Send("option name Clear Hash type button");
     Send("option name Move Overhead type spin default " + std::to_string(DefaultMoveOverheadMs) +
          " min 0 max " + std::to_string(MaxMoveOverhead));
     Send("option name MultiPV type spin default 1 min 1 max " + std::to_string(MaxMultiPv));
     Send("uciok");
+}
+
+// The table takes the largest power of two of megabytes within the value; its memory is
+// allocated here, between searches, and kept until the next change.
+void SetHashSize(std::string_view value) {
+    const auto megabytes = ParseIntegerIn<int32_t>(value, MinHashMegabytes, MaxHashMegabytes);
+    if (!megabytes) {
+        SendInfo("Hash takes " + std::to_string(MinHashMegabytes) + " to " +
+                 std::to_string(MaxHashMegabytes) + " (MB)");
+        return;
+    }
+    const int32_t size = static_cast<int32_t>(std::bit_floor(static_cast<uint32_t>(*megabytes)));
+    if (size != *megabytes)
+        SendInfo("Hash " + std::to_string(*megabytes) + " rounded down to " + std::to_string(size) +
+                 " MB, a power of two");
+    if (!ResizeHashTable(size))
+        SendInfo("no memory for a " + std::to_string(size) + " MB table: keeping " +
+                 std::to_string(HashMegabytes()) + " MB");
 }
 
 // "setoption name N [value V]": the name may hold blanks, the value too (a file name).
@@ -161,6 +193,8 @@ void SetOption(std::string_view line) {
 
     if (name == "Clear Hash") {
         ClearCaches();
+    } else if (name == "Hash") {
+        SetHashSize(value);
     } else if (name == "OwnBook") {
         if (value == "true" || value == "false")
             OwnBook = value == "true";

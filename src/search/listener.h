@@ -36,6 +36,9 @@ struct TThinkingLine {
                               // that asks for them (what UCI sends)
     int32_t Rank;             // under MultiPV, the line's place among the root moves (1 the
                               // best; Pv is then line 1's); 0: the search shows one line
+    int32_t SelDepth;         // the deepest ply from the root the iteration reached so far,
+                              // quiescence included
+    int32_t HashFull;         // the transposition table's used slots, in permill
 };
 
 // Where the search is, when the host asks (xboard's "." in analysis).
@@ -65,4 +68,6 @@ class TSearchListener {
     virtual void BestMove(const TMoveEntry& move) = 0;
     // The answer to StatusRequested; a host that never asks need not answer.
     virtual void Status(const TSearchStatus&) {}
+    // The root search takes up its next move (status.Move); a host may show which.
+    virtual void SearchingRootMove(const TSearchStatus&) {}
 };

@@ -71,8 +71,7 @@ void TSearch::SearchMoreLines(int32_t depth, int32_t firstScore) {
         RankedCount = found;
         LastShown = Ranked[0].Shown;
         for (int32_t k = 0; Listener && k < found; ++k)
-            Listener->Thinking({depth, Ranked[k].Score, Time.ElapsedSeconds, Time.ElapsedMillis(),
-                                Nodes, LastLine, Ranked[k].Shown, k + 1});
+            Listener->Thinking(ThinkingLine(depth, Ranked[k].Score, Ranked[k].Shown, k + 1));
     }
     if (RankedCount > 0) RootBest = Ranked[0].Move;
 }

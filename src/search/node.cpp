@@ -30,7 +30,7 @@ bool IsTactical(const TMove& move) { return move.Kind == MoveCapture || IsPromot
 // and quiet moves by history.
 void ScoreHashMoveAndKillers(TMoveList& list, const TKiller& killer, int32_t key, int32_t index) {
     const THashEntry& slot = HashTable[index];
-    const bool hashHit = HoldsKey(slot.Key, key);
+    const bool hashHit = HashTable.Holds(slot, key);
     for (TMoveEntry& m : list) {
         if (m.From == killer.From2 && m.To == killer.To2) m.Score = Killer2Score;
         if (m.From == killer.From1 && m.To == killer.To1) m.Score = Killer1Score;
@@ -83,8 +83,8 @@ bool IsRepetition(int32_t key) {
 
 bool TSearch::ProbeTable(bool pv, int32_t depth, int32_t key, int32_t& alpha, int32_t& beta,
                          int32_t& score) {
-    const THashEntry& slot = HashTable[HashIndex(key)];
-    if (!HoldsKey(slot.Key, key)) {
+    const THashEntry& slot = HashTable[HashTable.Index(key)];
+    if (!HashTable.Holds(slot, key)) {
         // Below 1 the shallower search would start under its horizon of 0.
         if (pv && PVS && IID && depth > std::max(DISABLE_IID_FROM, 1))
             PvSearch(depth - 2, alpha, beta, 0, false);
@@ -144,6 +144,7 @@ int32_t TSearch::SearchNode(bool pv, int32_t depth, int32_t alpha, int32_t beta,
     }
 
     ++Nodes;
+    DeepestPly = std::max(DeepestPly, GamePly);
     const int32_t key = Pos.HashKey;
 
     // Repetition of the game or of the current line counts as a draw.
@@ -181,7 +182,7 @@ int32_t TSearch::SearchNode(bool pv, int32_t depth, int32_t alpha, int32_t beta,
     TMoveList list;
     GenerateMoves(list, History);
     assert(!list.KingCaptured);
-    const int32_t index = HashIndex(key);
+    const int32_t index = HashTable.Index(key);
     ScoreHashMoveAndKillers(list, KillerAt(depth), key, index);
 
     // The move loop.

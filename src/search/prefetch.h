@@ -13,6 +13,6 @@
 // above 2 no evaluation is asked for there (only quiescence and futility evaluate). A slot
 // loaded for nothing costs as much as one waited for.
 inline void PrefetchChildTables(int32_t pliesLeft) {
-    if (pliesLeft > 0) __builtin_prefetch(&HashTable[HashIndex(Pos.HashKey)]);
+    if (pliesLeft > 0) __builtin_prefetch(&HashTable[HashTable.Index(Pos.HashKey)]);
     if (pliesLeft <= 2) PrefetchEvalCaches();
 }

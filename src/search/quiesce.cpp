@@ -1,5 +1,7 @@
 // The quiescence search: captures and queen promotions beyond the horizon, with stand pat
 // and delta pruning.
+#include <algorithm>
+
 #include "eval/eval.h"
 #include "position/board.h"
 #include "position/makemove.h"
@@ -16,6 +18,7 @@ constexpr int32_t DeltaMargin = 125;
 
 int32_t TSearch::Quiesce(int32_t alpha, int32_t beta) {
     ++Nodes;
+    DeepestPly = std::max(DeepestPly, GamePly);
     // The captures are listed first, though a stand-pat cut-off may leave them unused: the
     // list needs nothing from the evaluation, and the processor makes it while the
     // evaluation's cache slot is still on its way from memory.

@@ -24,8 +24,8 @@ bool TakesKing(const TMoveEntry& move) {
 
 // The previous best move first, the hash move second, then the generator's order.
 void OrderRootMoves(TMoveEntry* list, int count, int32_t key, const TMove& previousBest) {
-    const THashEntry& slot = HashTable[HashIndex(key)];
-    if (HoldsKey(slot.Key, key))
+    const THashEntry& slot = HashTable[HashTable.Index(key)];
+    if (HashTable.Holds(slot, key))
         for (int i = 0; i < count; ++i)
             if (list[i].From == slot.MoveFrom && list[i].To == slot.MoveTo)
                 list[i].Score = HashMoveScore;
@@ -48,8 +48,7 @@ void TSearch::SendThinking(int32_t depth, int32_t score, uint8_t bound) {
     if (!Listener || MultiPv > 1) return;
     if (Listener->WantsShownLines())
         ShowLine(LastShown, SearchedLineAt(depth), score, bound, depth, MateProofs);
-    Listener->Thinking(
-        {depth, score, Time.ElapsedSeconds, Time.ElapsedMillis(), Nodes, LastLine, LastShown, 0});
+    Listener->Thinking(ThinkingLine(depth, score, LastShown, 0));
 }
 
 int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {
@@ -91,6 +90,7 @@ int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {
         RootMoveIndex = i;
         RootMoveCount = count;
         Time.ReadClock();
+        if (Listener) Listener->SearchingRootMove(Status());
         MakeMove(move);
         PrefetchChildTables(depth - 1);
 

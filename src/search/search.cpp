@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "position/board.h"
 #include "search/ttable.h"
 
 TSearch* Search = nullptr;
@@ -48,6 +49,14 @@ bool TSearch::HostLimitReached() const {
 TSearchStatus TSearch::Status() const {
     const int32_t left = std::max(RootMoveCount - RootMoveIndex - 1, 0);
     return {Time.ElapsedMillis(), Nodes, IterationDepth, left, RootMoveCount, RootMove};
+}
+
+int32_t TSearch::SelDepth() const { return std::max(DeepestPly - GamePly, 0); }
+
+TThinkingLine TSearch::ThinkingLine(int32_t depth, int32_t score, const TShownLine& shown,
+                                    int32_t rank) const {
+    return {depth, score, Time.ElapsedSeconds, Time.ElapsedMillis(), Nodes, LastLine,
+            shown, rank,  SelDepth(),          HashFullPermill()};
 }
 
 bool TSearch::CheckTime() {

@@ -101,6 +101,7 @@ struct TSearch {
     TPvLine LastLine{};        // the line of the last thinking line reported
     int32_t LastScore = 0;     // its score
     int64_t Nodes = 0;         // nodes of the current search (root, full-width, quiescence)
+    int32_t DeepestPly = 0;    // the highest GamePly a node of the iteration reached
     int32_t ResignCount = 0;   // searches in a row that met both resign thresholds
     bool TimeExpired = false;  // stopping on time: results are unreliable and not stored
     // Set from another thread (UCI's "stop"): the search stops at its next time check.
@@ -136,6 +137,11 @@ struct TSearch {
     bool CheckTime();
     bool HostLimitReached() const;
     TSearchStatus Status() const;  // of the search running, or the last one
+    // At the root: the deepest ply from it that the iteration has reached, and the line the
+    // listener hears with the search's counts.
+    int32_t SelDepth() const;
+    TThinkingLine ThinkingLine(int32_t depth, int32_t score, const TShownLine& shown,
+                               int32_t rank) const;
     // The move the game played instead of the search's (a book move, or the guard's): the
     // next search tries it first, as its own best move.
     void RememberPlayedMove(const TMoveEntry& move) { RootBest = move; }

@@ -5,7 +5,6 @@
 #include <initializer_list>
 #include <optional>
 
-#include "common/hash_index.h"
 #include "position/attacks.h"
 #include "position/board.h"
 #include "position/legal.h"
@@ -33,8 +32,8 @@ const TMoveEntry* FindTableMove(const TMoveList& legal, const THashEntry& slot) 
 
 const THashEntry* TableSlot() {
     const int32_t key = Pos.HashKey;
-    const THashEntry& slot = HashTable[HashIndex(key)];
-    return HoldsKey(slot.Key, key) && slot.MoveFrom != NoSquare ? &slot : nullptr;
+    const THashEntry& slot = HashTable[HashTable.Index(key)];
+    return HashTable.Holds(slot, key) && slot.MoveFrom != NoSquare ? &slot : nullptr;
 }
 
 // Plays a legal move onto the line; false when the stacks or the line have no room left.

@@ -39,8 +39,7 @@ void Think(int32_t maxDepth) {
 void TSearch::SendFinalLine(int32_t firstScore) {
     const bool resign = ResignRuleFires(firstScore);
     if (!Listener) return;
-    Listener->FinalLine({IterationDepth, LastScore, Time.ElapsedSeconds, Time.ElapsedMillis(),
-                         Nodes, LastLine, LastShown, 0});
+    Listener->FinalLine(ThinkingLine(IterationDepth, LastScore, LastShown, 0));
     if (resign) Listener->Resign();
 }
 
@@ -80,6 +79,7 @@ void TSearch::Think(int32_t maxDepth) {
         // Aspiration window: a result outside the window is searched again with the full one.
         IterationDepth = depth;
         CheckExtLimit = depth / 2;
+        DeepestPly = GamePly;
         int32_t score = RootSearch(depth, alpha, beta);
         if (score >= beta || score <= alpha) score = RootSearch(depth, -FullWindow, FullWindow);
         alpha = WindowBound(int64_t{score} - ASPIRATION_WINDOW);

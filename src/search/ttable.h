@@ -13,7 +13,7 @@ constexpr uint8_t BoundLower = 3;  // the node failed high
 // One direct-mapped slot. Layout: bytes 0-1 Key, 2-3 Score, 4 Depth, 5 MoveFrom, 6 MoveTo,
 // 7 Bound.
 struct THashEntry {
-    uint16_t Key;      // HashKey of the position stored, in compact form (KeyTag, KeyOfSlot)
+    uint16_t Key;      // HashKey of the position stored, in compact form (HashTable.Tag)
     int16_t Score;     // the node's result; every search score fits 16 bits
     int8_t Depth;      // node depth of the result (search depths stay within -128..127)
     uint8_t MoveFrom;  // best move, NoSquare when the node had none
@@ -22,8 +22,37 @@ struct THashEntry {
 };
 static_assert(sizeof(THashEntry) == 8);
 
+// Sizes in megabytes, powers of two. The designed table (2^21 slots) is the default, and
+// the only one xboard mode uses; UCI's Hash option sets another between searches.
+constexpr int32_t MinHashMegabytes = 1;
+constexpr int32_t MaxHashMegabytes = 1024;
+constexpr int32_t DefaultHashMegabytes =
+    static_cast<int32_t>(int64_t{HashTableSize} * sizeof(THashEntry) >> 20);
+// A megabyte is 2^MinHashBits slots: the smallest table still keeps its tags beside the mark.
+static_assert((int64_t{1} << MinHashBits) * sizeof(THashEntry) == int64_t{MinHashMegabytes} << 20);
+
+// The table as it is now: 2^Bits slots, indexed by the key's low bits and tagged with the
+// rest. The search reads these three fields on every probe.
+struct THashTable {
+    THashEntry* Slots;
+    int32_t Mask;  // the number of slots less one
+    int32_t Bits;
+
+    THashEntry& operator[](int32_t index) const { return Slots[index]; }
+    // In range for any key, negative ones included.
+    int32_t Index(int32_t key) const { return key & Mask; }
+    uint16_t Tag(int32_t key) const { return KeyTagAbove(key, Bits); }
+    // True when the slot holds `key`, a key whose Index is the slot's.
+    bool Holds(const THashEntry& slot, int32_t key) const {
+        return HoldsKeyAbove(slot.Key, key, Bits);
+    }
+    int32_t KeyOf(const THashEntry& slot, int32_t index) const {
+        return KeyOfSlotAbove(slot.Key, index, Bits);
+    }
+};
+
 // Zero at start and never emptied by play: entries outlive searches and games.
-extern THashEntry HashTable[HashTableSize];
+extern THashTable HashTable;
 
 // Stores a completed node (the search stores none while it stops on time): kept when the slot
 // already holds the same position from an equal or deeper search, otherwise overwritten whatever it
@@ -34,3 +63,12 @@ void StoreHash(int32_t index, int32_t key, int from, int to, int32_t depth, int3
 
 // Empties the table; only for tools and tests that need a fresh start (bench).
 void ClearHashTable();
+
+// Gives the table `megabytes` (a power of two within MinHashMegabytes..MaxHashMegabytes),
+// emptied; the same size keeps it as it is. False when the memory cannot be had: the old
+// table stays. Never while a search runs.
+bool ResizeHashTable(int32_t megabytes);
+int32_t HashMegabytes();
+
+// Used slots among the first 1000, in permill.
+int32_t HashFullPermill();
