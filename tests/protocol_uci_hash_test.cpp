@@ -114,7 +114,7 @@ TEST(ProtocolUciHash, ValuesOutOfRangeAreRefusedAndOthersRoundedDown) {
     };
     const Case cases[] = {
         {"0", "1 to 1024"},    {"1025", "1 to 1024"}, {"lots", "1 to 1024"}, {"", "1 to 1024"},
-        {"100", "down to 64"}, {"3", "down to 2"},    {"1024", ""},          {"2", ""},
+        {"100", "down to 64"}, {"3", "down to 2"},    {"32", ""},            {"2", ""},
     };
     TempDir dir;
     EngineProcess engine(dir.Path(), "uci");

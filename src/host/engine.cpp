@@ -85,6 +85,7 @@ void ResetEngineState(uint64_t keySeed) {
     CreateSearch();  // its results, tables and time control; no listener: a silent search
     Game = TGame{};
     std::fill(std::begin(SideWeights), std::end(SideWeights), 100);
+    ResizeHashTable(DefaultHashMegabytes);  // a UCI session may have chosen another size
     ClearHashTable();
 
     SeedRandom(keySeed);
