@@ -52,6 +52,10 @@ TSearchStatus TSearch::Status() const {
 
 bool TSearch::CheckTime() {
     Time.ReadClock();
+    if (Time.Pondering) {
+        const int64_t hit = PonderHitMs.load(std::memory_order_relaxed);
+        if (hit != NoPonderHitMs) Time.StartHitPlan(hit);
+    }
     if (StatusRequested.load(std::memory_order_relaxed)) {
         StatusRequested = false;
         if (Listener) Listener->Status(Status());
