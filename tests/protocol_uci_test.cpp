@@ -18,7 +18,10 @@ namespace {
 
 bool IsBestMove(const std::string& line) { return StartsWith(line, "bestmove "); }
 
-std::string MoveOf(const std::string& bestmove) { return bestmove.substr(9); }
+// The move of a "bestmove" line, without the reply it may name ("bestmove X ponder Y").
+std::string MoveOf(const std::string& bestmove) {
+    return bestmove.substr(9, bestmove.find(' ', 9) - 9);
+}
 
 // "isready" answered: everything sent before it has been handled.
 std::vector<std::string> Ready(EngineProcess& engine) {

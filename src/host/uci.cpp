@@ -1,6 +1,6 @@
-// UCI mode. The reader thread hands every line to ReceiveUciLine, which answers "isready"
-// and stops the search itself while one runs and queues everything else; the main thread
-// takes the queue in order and runs the searches.
+// UCI mode. The reader thread hands every line to ReceiveUciLine, which answers "isready",
+// stops the search and tells a pondering one of the hit itself while one runs, and queues
+// everything else; the main thread takes the queue in order and runs the searches.
 #include "host/uci.h"
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "book/book.h"
+#include "common/clock.h"
 #include "common/parse.h"
 #include "common/version.h"
 #include "eval/eval.h"
@@ -85,6 +86,10 @@ class TUciListener final : public TSearchListener {
         std::string text = "info depth " + std::to_string(line.Depth) + " seldepth " +
                            std::to_string(line.SelDepth);
         if (line.Rank > 0) text += " multipv " + std::to_string(line.Rank);
+        if (line.Rank <= 1) {
+            LineMove = pv.Moves[0];
+            LineReply = pv.Length >= 2 ? std::optional<TMove>(pv.Moves[1]) : std::nullopt;
+        }
         text += " score " + UciScore(line.Shown) + Counts(line.Nodes, ms) + " hashfull " +
                 std::to_string(line.HashFull);
         for (int i = 0; i < pv.Length; ++i)
@@ -106,6 +111,8 @@ class TUciListener final : public TSearchListener {
     void BestMove(const TMoveEntry& move) override { Move = move; }
 
     TMoveEntry Move{};  // the last search's move
+    // The first two moves of the best line sent last: the move and the reply it expects.
+    std::optional<TMove> LineMove, LineReply;
     using TClock = std::chrono::steady_clock;
     TClock::time_point Start{};  // when the search began, for the rate
 
@@ -151,6 +158,7 @@ void SendId() {
     Send("option name Move Overhead type spin default " + std::to_string(DefaultMoveOverheadMs) +
          " min 0 max " + std::to_string(MaxMoveOverhead));
     Send("option name MultiPV type spin default 1 min 1 max " + std::to_string(MaxMultiPv));
+    Send("option name Ponder type check default false");
     Send("uciok");
 }
 
@@ -200,6 +208,10 @@ void SetOption(std::string_view line) {
             OwnBook = value == "true";
         else
             SendInfo("OwnBook takes true or false");
+    } else if (name == "Ponder") {
+        // The GUI says it will ponder. The time plan stays as it is: a hit already gives the
+        // search its whole budget after the pondered time, and a miss should cost nothing.
+        if (value != "true" && value != "false") SendInfo("Ponder takes true or false");
     } else if (name == "Settings File") {
         if (value.empty()) return;
         if (!ReadConfigFile(std::string(value).c_str())) {
@@ -270,21 +282,41 @@ void SetPosition(const std::vector<std::string>& words) {
     }
 }
 
-// Main thread: waits until "stop" or "quit" has stopped the search (go infinite).
-void WaitForStop() {
+// Main thread: waits until "stop" or "quit" has stopped the search (go infinite), or with
+// `orHit` until "ponderhit" has come (go ponder: a search that ended before the hit).
+void WaitForStop(bool orHit = false) {
     if (!Inbox.Threaded) return;
     std::unique_lock<std::mutex> lock(Inbox.Mutex);
-    Inbox.Changed.wait(lock, [] { return Search->StopRequested.load() || Inbox.Ended; });
+    Inbox.Changed.wait(lock, [orHit] {
+        return Search->StopRequested.load() || Inbox.Ended ||
+               (orHit && Search->PonderHitMs.load() != NoPonderHitMs);
+    });
 }
 
 // The search is over before its move goes out: an "isready" that follows "bestmove" is then
 // answered after the commands sent before it, not at once as during a search.
-void SendBestMove(const std::string& move) {
+void SendBestMove(const std::string& move, const std::optional<TMoveEntry>& reply = {}) {
     {
         std::lock_guard<std::mutex> lock(Inbox.Mutex);
         Inbox.Searching = false;
     }
-    Send("bestmove " + move);
+    Send("bestmove " + move +
+         (reply ? " ponder " + MoveToText(*reply, TPromotionText::Always) : std::string()));
+}
+
+// The reply that the search's best line expects to `move`, when the line goes on past it;
+// nothing after a book move or a line that ends with the move (a mate, a draw).
+std::optional<TMoveEntry> ExpectedReply(const TMoveEntry& move) {
+    if (!Listener.LineMove || !Listener.LineReply || !SameMove(*Listener.LineMove, move))
+        return std::nullopt;
+    // The line was checked when it was sent; this guards the pairing with the move played.
+    MakeMove(move);
+    const TMoveList replies = LegalMoves();
+    const TMoveEntry* reply = replies.Find(*Listener.LineReply);
+    const std::optional<TMoveEntry> expected =
+        reply ? std::optional<TMoveEntry>(*reply) : std::nullopt;
+    UnmakeMove();
+    return expected;
 }
 
 // A word in a move's form, legal or not: "e2e4", "e7e8q".
@@ -314,10 +346,12 @@ void Go(const std::vector<std::string>& words, int32_t depthCap) {
     TSearchLimits limits;
     std::vector<std::string> listed;  // searchmoves
     int64_t wtime = -1, btime = -1, winc = 0, binc = 0, movesToGo = 0, moveTime = -1;
+    bool ponder = false;
     for (size_t i = 1; i < words.size(); ++i) {
         const std::string& w = words[i];
         if (w == "infinite" || w == "ponder") {
-            limits.Infinite = true;
+            if (w == "infinite") limits.Infinite = true;
+            if (w == "ponder") ponder = true;
             continue;
         }
         if (w == "searchmoves") {
@@ -356,6 +390,7 @@ void Go(const std::vector<std::string>& words, int32_t depthCap) {
     KeepRoomForSearch();
     const TMoveList legal = LegalMoves();
     if (legal.Count == 0) {
+        if (ponder) WaitForStop(true);
         if (limits.Infinite) WaitForStop();
         SendBestMove("0000");
         return;
@@ -366,24 +401,36 @@ void Go(const std::vector<std::string>& words, int32_t depthCap) {
     // The books play games on a clock; analysis (infinite, ponder, a fixed time, depth or
     // node count, a choice of root moves) searches.
     Search->SearchMoves = RootMovesOf(listed);
-    const bool playing = !limits.Infinite && limits.TimeLeftMs && !limits.MoveTimeMs &&
+    const bool playing = !limits.Infinite && !ponder && limits.TimeLeftMs && !limits.MoveTimeMs &&
                          limits.Depth == 0 && limits.Nodes == 0 && listed.empty();
     if (OwnBook && playing) chosen = ChooseBookMove();
+    Listener.LineMove = Listener.LineReply = std::nullopt;
     if (chosen && legal.Find(*chosen)) {
         Listener.Move = *chosen;
         if (limits.Infinite) WaitForStop();
     } else {
-        TSearchPlan& plan = Search->Time.Plan;
-        plan = PlanSearch(limits, UciRules, Search->Time.OverheadMs);
-        plan.DepthLimit = std::min(plan.DepthLimit, depthCap);
+        // Pondering searches with no clock; at the hit the search takes the plan that "go"
+        // would have made of the same clock.
+        TTimeControl& time = Search->Time;
+        time.HitPlan = PlanSearch(limits, UciRules, time.OverheadMs);
+        time.HitPlan.DepthLimit = std::min(time.HitPlan.DepthLimit, depthCap);
+        time.Pondering = ponder;
+        TSearchLimits searched = limits;
+        searched.Infinite = limits.Infinite || ponder;
+        time.Plan = PlanSearch(searched, UciRules, time.OverheadMs);
+        time.Plan.DepthLimit = time.HitPlan.DepthLimit;
         Listener.Start = TUciListener::TClock::now();
-        ::Think(plan.DepthLimit);
+        ::Think(time.Plan.DepthLimit);
+        time.Pondering = false;
+        // A search that ended before the hit (its depth, a single move) still waits for it.
+        if (ponder) WaitForStop(true);
         if (limits.Infinite) WaitForStop();
     }
     Search->SearchMoves = TRootMoves{};  // for this search alone
-    const TMoveEntry* move = legal.Find(Listener.Move);
-    Search->RememberPlayedMove(move ? *move : legal[0]);  // the next search tries it first
-    SendBestMove(MoveToText(move ? *move : legal[0], TPromotionText::Always));
+    const TMoveEntry* found = legal.Find(Listener.Move);
+    const TMoveEntry move = found ? *found : legal[0];
+    Search->RememberPlayedMove(move);  // the next search tries it first
+    SendBestMove(MoveToText(move, TPromotionText::Always), ExpectedReply(move));
 }
 
 }  // namespace
@@ -413,7 +460,8 @@ bool HandleUciLine(std::string_view line, int32_t depthCap) {
         return false;
     } else if (command == "stop" || command == "ponderhit" || command == "debug" ||
                command == "register") {
-        // "stop" acted when it was read; the others ask nothing of this engine.
+        // "stop" and "ponderhit" acted when they were read; the others ask nothing of this
+        // engine.
     } else {
         SendInfo("unknown command '" + command + "'");
     }
@@ -435,6 +483,7 @@ void ReceiveUciLine(std::string* line) {
                 return;
             }
             if (word == "stop" || word == "quit") Search->StopRequested = true;
+            if (word == "ponderhit") Search->PonderHitMs = MonotonicMillis();
         }
         Inbox.Lines.push_back(std::move(*line));
     }
@@ -453,13 +502,16 @@ void RunUci(const std::optional<std::string>& firstLine) {
             line = std::move(Inbox.Lines.front());
             Inbox.Lines.pop_front();
             if (FirstWord(line) == "go") {
-                // A "stop" or "quit" read before this search began belongs to it.
-                bool stop = false;
+                // A "stop", "quit" or "ponderhit" read before this search began belongs to it;
+                // the hit then counts from now.
+                bool stop = false, hit = false;
                 for (const std::string& later : Inbox.Lines) {
                     const std::string_view w = FirstWord(later);
                     stop = stop || w == "stop" || w == "quit";
+                    hit = hit || w == "ponderhit";
                 }
                 Search->StopRequested = stop;
+                Search->PonderHitMs = hit ? MonotonicMillis() : NoPonderHitMs;
                 Inbox.Searching = true;
             }
         }

@@ -16,10 +16,11 @@ bool IsUciLine(std::string_view line);
 void RunUci(const std::optional<std::string>& firstLine);
 
 // The reader's sink in UCI mode: answers "isready" during a search, lets "stop" and "quit"
-// stop it, and queues every line for the main thread.
+// stop it and "ponderhit" start its clock, and queues every line for the main thread.
 void ReceiveUciLine(std::string* line);
 
 // Handles one command on the calling thread; a "go" searches before it returns, at most
 // `depthCap` iterations deep (fuzzing lowers it to stay fast). Without the reader
-// (fuzzing), "go infinite" does not wait for "stop". False after "quit".
+// (fuzzing), "go infinite" and "go ponder" do not wait for "stop" or "ponderhit". False after
+// "quit".
 bool HandleUciLine(std::string_view line, int32_t depthCap = MaxSearchDepth);

@@ -61,6 +61,10 @@ TThinkingLine TSearch::ThinkingLine(int32_t depth, int32_t score, const TShownLi
 
 bool TSearch::CheckTime() {
     Time.ReadClock();
+    if (Time.Pondering) {
+        const int64_t hit = PonderHitMs.load(std::memory_order_relaxed);
+        if (hit != NoPonderHitMs) Time.StartHitPlan(hit);
+    }
     if (StatusRequested.load(std::memory_order_relaxed)) {
         StatusRequested = false;
         if (Listener) Listener->Status(Status());

@@ -106,6 +106,9 @@ struct TSearch {
     bool TimeExpired = false;  // stopping on time: results are unreliable and not stored
     // Set from another thread (UCI's "stop"): the search stops at its next time check.
     std::atomic<bool> StopRequested{false};
+    // Set from another thread (UCI's "ponderhit"): the clock reading of the hit. A pondering
+    // search switches to its timed plan at its next time check.
+    std::atomic<int64_t> PonderHitMs{NoPonderHitMs};
     // Set from another thread: the search tells the listener its status at its next time
     // check, and clears it.
     std::atomic<bool> StatusRequested{false};
@@ -133,7 +136,8 @@ struct TSearch {
     TRankedLine Found[MaxMultiPv]{};  // the lines of the iteration in progress
 
     // True when the search must stop now: a limit that stops at once (the plan's hard and
-    // node limits, StopRequested), or the plan's time limit after iteration 3.
+    // node limits, StopRequested), or the plan's time limit after iteration 3. A pondering
+    // search takes its timed plan here once the hit has come.
     bool CheckTime();
     bool HostLimitReached() const;
     TSearchStatus Status() const;  // of the search running, or the last one

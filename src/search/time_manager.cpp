@@ -179,6 +179,16 @@ void TTimeControl::RecordElapsed() {
         static_cast<int32_t>(std::min<int64_t>(ElapsedMs / MillisPerSecond, INT32_MAX));
 }
 
+void TTimeControl::StartHitPlan(int64_t hitMs) {
+    // The clock of the thinking lines keeps running from the search's start; only the limits
+    // move. No limit reaches NoLimitMs: clocks are read as at most LongestClockMs.
+    const int64_t pondered = std::clamp<int64_t>(hitMs - StartTime, 0, LongestClockMs);
+    Plan = HitPlan;
+    for (int64_t* limit : {&Plan.TimeLimitMs, &Plan.SoftLimitMs, &Plan.HardLimitMs})
+        if (*limit != NoLimitMs) *limit += pondered;
+    Pondering = false;
+}
+
 void TTimeControl::StopClock() {
     ReadClock();
     LastSearchMs = std::max<int64_t>(ClockNow - SearchStart, 0);

@@ -29,6 +29,7 @@ struct TSearchLimits {
 enum TTimeRules : uint8_t { XboardRules, UciRules };
 
 constexpr int64_t NoLimitMs = INT64_MAX;
+constexpr int64_t NoPonderHitMs = INT64_MIN;    // no "ponderhit" has come
 constexpr int64_t UntimedLimitMs = 43'200'000;  // 12 hours: so long that the depth decides
 
 // What the search obeys.
@@ -88,6 +89,11 @@ struct TTimeControl {
     int32_t ElapsedSeconds = 0;  // ElapsedMs in whole seconds, as thinking lines show it
     int64_t LastSearchMs = 0;    // the whole of the last search, from its start to its move
 
+    // UCI's pondering: the search runs with no clock until the GUI's "ponderhit", then
+    // follows HitPlan, its time counted from the hit. Set by the host before the search.
+    bool Pondering = false;
+    TSearchPlan HitPlan{};
+
     void SetFixedDepth(int32_t depth);   // taken as at least 1: every search leaves a move
     void SetFixedTime(int32_t seconds);  // a negative time is taken as zero
     void SetMoveTimeMs(int64_t millis);  // the same in milliseconds
@@ -105,6 +111,9 @@ struct TTimeControl {
     void RecordElapsed();  // ReadClock, then ElapsedMs and ElapsedSeconds from StartTime
     void StopClock();      // ReadClock, then LastSearchMs from SearchStart
     int64_t ElapsedMillis() const { return ClockNow - StartTime; }
+    // The hit came at clock reading `hitMs`: Plan := HitPlan, its limits moved on by the time
+    // spent pondering, so the search has its whole budget from the hit. Ends Pondering.
+    void StartHitPlan(int64_t hitMs);
 
    private:
     // The whole clock, without increment or move count.
