@@ -22,6 +22,7 @@
 #include "host/game.h"
 #include "host/reader.h"
 #include "host/setup.h"
+#include "host/strength.h"
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/keys.h"
@@ -137,6 +138,10 @@ void SendId() {
     Send("option name Move Overhead type spin default " + std::to_string(DefaultMoveOverheadMs) +
          " min 0 max " + std::to_string(MaxMoveOverhead));
     Send("option name MultiPV type spin default 1 min 1 max " + std::to_string(MaxMultiPv));
+    Send(std::string("option name UCI_LimitStrength type check default ") +
+         (StrengthLimited() ? "true" : "false"));
+    Send("option name UCI_Elo type spin default " + std::to_string(StrengthElo()) + " min " +
+         std::to_string(MinLevelElo) + " max " + std::to_string(MaxLevelElo));
     Send("uciok");
 }
 
@@ -184,6 +189,17 @@ void SetOption(std::string_view line) {
             Search->MultiPv = *lines;
         else
             SendInfo("MultiPV takes 1 to " + std::to_string(MaxMultiPv));
+    } else if (name == "UCI_LimitStrength") {
+        if (value == "true" || value == "false")
+            SetStrengthLimited(value == "true");
+        else
+            SendInfo("UCI_LimitStrength takes true or false");
+    } else if (name == "UCI_Elo") {
+        if (const auto elo = ParseIntegerIn<int32_t>(value, MinLevelElo, MaxLevelElo))
+            SetStrengthElo(*elo);
+        else
+            SendInfo("UCI_Elo takes " + std::to_string(MinLevelElo) + " to " +
+                     std::to_string(MaxLevelElo));
     } else if (ApplySetting(name, value)) {
         if (name.find("BOOK_NAME") != std::string_view::npos) LoadBooks();
         ClearCaches();  // cached scores were made with the old weights
@@ -343,6 +359,7 @@ void Go(const std::vector<std::string>& words, int32_t depthCap) {
         plan = PlanSearch(limits, UciRules, Search->Time.OverheadMs);
         plan.DepthLimit = std::min(plan.DepthLimit, depthCap);
         Listener.Start = TUciListener::TClock::now();
+        Search->LevelElo = limits.Infinite ? 0 : Search->STRENGTH_ELO;  // analysis: full strength
         ::Think(plan.DepthLimit);
         if (limits.Infinite) WaitForStop();
     }
