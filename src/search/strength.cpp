@@ -10,12 +10,12 @@ namespace {
 
 // Set by measurement against opponents of known rating (docs/levels): the top level's node
 // budget, and the rating a doubling of the budget is worth.
-constexpr double TopNodeBudget = 400'000;
+constexpr double TopNodeBudget = 100'000;
 constexpr double StrengthStep = 200;
 constexpr int64_t LeastNodeBudget = 50;  // a search of a ply or two with its captures
 constexpr int32_t LevelLines = 4;
 constexpr int32_t LeastChoosingTemperature = 5;
-constexpr double HighestTemperature = 100;  // at the bottom: a pawn worse is played now and then
+constexpr double HighestTemperature = 110;  // at the bottom: a pawn worse is played now and then
 constexpr int32_t LossTemperatures = 3;     // no move worse than this many temperatures
 
 }  // namespace
@@ -27,9 +27,8 @@ TStrengthPlan PlanStrength(int32_t elo) {
     TStrengthPlan plan;
     plan.NodeBudget = std::max(
         LeastNodeBudget, static_cast<int64_t>(TopNodeBudget * std::exp2(-below / StrengthStep)));
-    // Free choice is for the lowest levels: it falls off with the square of the distance
-    // from the bottom, to nothing at the top.
-    plan.Temperature = static_cast<int32_t>(std::lround(share * share * HighestTemperature));
+    // The freedom of choice falls off evenly from the bottom to nothing at the top.
+    plan.Temperature = static_cast<int32_t>(std::lround(share * HighestTemperature));
     plan.MaxLoss = plan.Temperature * LossTemperatures;
     // Choosing needs the other moves' scores; a level that always plays its best needs none.
     plan.Lines = plan.Temperature >= LeastChoosingTemperature ? LevelLines : 1;
