@@ -76,6 +76,7 @@ const Key Keys[] = {
     SearchNumber("RESIGN_VALUE", &TSearch::RESIGN_VALUE),
     SearchNumber("RESIGN_BOARD_VAL", &TSearch::RESIGN_BOARD_VAL),
     SearchNumber("RESIGN_DURATION", &TSearch::RESIGN_DURATION),
+    SearchNumber("STRENGTH_ELO", &TSearch::STRENGTH_ELO, 0),
 
     BookName("MAIN_BOOK_NAME", &TBook::MAIN_BOOK_NAME),
     BookName("GUIDE_BOOK_NAME", &TBook::GUIDE_BOOK_NAME),

@@ -59,6 +59,7 @@ void EngineMove() {
     } else {
         if (Game.SearchedMoveCount < INT32_MAX) ++Game.SearchedMoveCount;
         BeginSearchWatch();
+        Search->LevelElo = Search->STRENGTH_ELO;
         Think(Search->Time.Plan.DepthLimit);
         // "new", "force", "undo" and the like ended the search: they take effect next, and
         // a move now would belong to the game they leave.
@@ -85,6 +86,7 @@ void AnalysePosition(int32_t maxDepth) {
     limits.Depth = maxDepth;
     time.Plan = PlanSearch(limits, XboardRules, time.OverheadMs);
     BeginSearchWatch(true);
+    Search->LevelElo = 0;  // analysis at full strength
     Think(time.Plan.DepthLimit);
     EndSearchWatch();
     time.LastSearchMs = 0;  // analysis is on no one's clock

@@ -24,6 +24,7 @@
 #include "host/game.h"
 #include "host/reader.h"
 #include "host/setup.h"
+#include "host/strength.h"
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/keys.h"
@@ -159,6 +160,10 @@ void SendId() {
          " min 0 max " + std::to_string(MaxMoveOverhead));
     Send("option name MultiPV type spin default 1 min 1 max " + std::to_string(MaxMultiPv));
     Send("option name Ponder type check default false");
+    Send(std::string("option name UCI_LimitStrength type check default ") +
+         (StrengthLimited() ? "true" : "false"));
+    Send("option name UCI_Elo type spin default " + std::to_string(StrengthElo()) + " min " +
+         std::to_string(MinLevelElo) + " max " + std::to_string(MaxLevelElo));
     Send("uciok");
 }
 
@@ -230,6 +235,17 @@ void SetOption(std::string_view line) {
             Search->MultiPv = *lines;
         else
             SendInfo("MultiPV takes 1 to " + std::to_string(MaxMultiPv));
+    } else if (name == "UCI_LimitStrength") {
+        if (value == "true" || value == "false")
+            SetStrengthLimited(value == "true");
+        else
+            SendInfo("UCI_LimitStrength takes true or false");
+    } else if (name == "UCI_Elo") {
+        if (const auto elo = ParseIntegerIn<int32_t>(value, MinLevelElo, MaxLevelElo))
+            SetStrengthElo(*elo);
+        else
+            SendInfo("UCI_Elo takes " + std::to_string(MinLevelElo) + " to " +
+                     std::to_string(MaxLevelElo));
     } else if (ApplySetting(name, value)) {
         if (name.find("BOOK_NAME") != std::string_view::npos) LoadBooks();
         ClearCaches();  // cached scores were made with the old weights
@@ -420,7 +436,18 @@ void Go(const std::vector<std::string>& words, int32_t depthCap) {
         time.Plan = PlanSearch(searched, UciRules, time.OverheadMs);
         time.Plan.DepthLimit = time.HitPlan.DepthLimit;
         Listener.Start = TUciListener::TClock::now();
-        ::Think(time.Plan.DepthLimit);
+        Search->LevelElo = limits.Infinite ? 0 : Search->STRENGTH_ELO;  // analysis: full strength
+        bool search = true;
+        if (ponder && IsLimitedElo(Search->LevelElo)) {
+            // A level does not think on the opponent's time: it waits for the hit, then
+            // searches as on a move of its own. After "stop" its move is thrown away.
+            WaitForStop(true);
+            ponder = time.Pondering = false;
+            time.Plan = time.HitPlan;
+            search = !Search->StopRequested.load();
+            if (!search) Listener.Move = legal[0];
+        }
+        if (search) ::Think(time.Plan.DepthLimit);
         time.Pondering = false;
         // A search that ended before the hit (its depth, a single move) still waits for it.
         if (ponder) WaitForStop(true);

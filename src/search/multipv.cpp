@@ -46,7 +46,7 @@ void TSearch::RecordFound(int k, int32_t depth, int32_t score) {
 }
 
 void TSearch::SearchMoreLines(int32_t depth, int32_t firstScore) {
-    const int32_t wanted = std::min({MultiPv, MaxMultiPv, AllowedRootMoves().Count});
+    const int32_t wanted = std::min({LinesSearched(), MaxMultiPv, AllowedRootMoves().Count});
     int32_t found = 0;
     if (!TimeExpired) {
         RecordFound(found++, depth, firstScore);
@@ -70,8 +70,12 @@ void TSearch::SearchMoreLines(int32_t depth, int32_t firstScore) {
         std::copy(Found, Found + found, Ranked);
         RankedCount = found;
         LastShown = Ranked[0].Shown;
-        for (int32_t k = 0; Listener && k < found; ++k)
-            Listener->Thinking(ThinkingLine(depth, Ranked[k].Score, Ranked[k].Shown, k + 1));
+        // A level's extra lines are its own: only MultiPV's go out, numbered when it asks
+        // for more than one.
+        const int32_t shown = std::min(found, MultiPv);
+        for (int32_t k = 0; Listener && k < shown; ++k)
+            Listener->Thinking(
+                ThinkingLine(depth, Ranked[k].Score, Ranked[k].Shown, MultiPv > 1 ? k + 1 : 0));
     }
     if (RankedCount > 0) RootBest = Ranked[0].Move;
 }

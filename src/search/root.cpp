@@ -45,7 +45,7 @@ void TSearch::SendThinking(int32_t depth, int32_t score, uint8_t bound) {
     std::copy(line.Moves, line.Moves + line.Length, LastLine.Moves);
     LastScore = score;
     // MultiPV sends its lines together, once the iteration has found them all.
-    if (!Listener || MultiPv > 1) return;
+    if (!Listener || LinesSearched() > 1) return;
     if (Listener->WantsShownLines())
         ShowLine(LastShown, SearchedLineAt(depth), score, bound, depth, MateProofs);
     Listener->Thinking(ThinkingLine(depth, score, LastShown, 0));

@@ -10,6 +10,7 @@
 #include "search/listener.h"
 #include "search/pv.h"
 #include "search/shown_line.h"
+#include "search/strength.h"
 #include "search/time_manager.h"
 
 // Search depths. The node depth indexes the pv lines and killers and is stored in a signed
@@ -70,6 +71,7 @@ static_assert(PvRows == MaxTableDepth - MinTableDepth + 1);
 //   DISABLE_IID_FROM n             IID only at nodes with depth > n (taken as at least 1)
 //   NULL_IN_PV ON / NULL_IN_PV OFF null move in PvSearch (ScoutSearch always tries it)
 //   RESIGN_VALUE n, RESIGN_BOARD_VAL n, RESIGN_DURATION n   the resign rule of Think
+//   STRENGTH_ELO n                 the playing level (strength.h); 0: full strength
 struct TSearch {
     int32_t IterationDepth = 0;  // depth of the iteration in progress
     int32_t CheckExtLimit = 0;   // IterationDepth / 2: check extensions while horizon > -this
@@ -86,6 +88,7 @@ struct TSearch {
     int32_t RESIGN_VALUE = -900;      // last score below this ...
     int32_t RESIGN_BOARD_VAL = -500;  // ... and depth-1 score below this count toward resigning
     int32_t RESIGN_DURATION = 3;      // searches in a row that send "resign"
+    int32_t STRENGTH_ELO = 0;         // the level the host plays games at
 
     TTimeControl Time;
     TSearchListener* Listener = nullptr;  // the host's; none: a silent search
@@ -94,6 +97,9 @@ struct TSearch {
     // searchmoves; none: all of them).
     int32_t MultiPv = 1;
     TRootMoves SearchMoves{};
+    // The level of the next searches (strength.h): the host's STRENGTH_ELO in games, 0 (full
+    // strength) in analysis.
+    int32_t LevelElo = 0;
 
     // What the search writes. The host hears the results through the listener; these are
     // for the search itself, the tools and the tests to read.
@@ -134,6 +140,10 @@ struct TSearch {
     TRankedLine Ranked[MaxMultiPv]{};
     int32_t RankedCount = 0;
     TRankedLine Found[MaxMultiPv]{};  // the lines of the iteration in progress
+    // A level's plan for the search in progress; Lines 1 at full strength.
+    TStrengthPlan Level{0, 1, 0, 0};
+    // Root moves given a line of their own: MultiPV's, or more for a level to choose among.
+    int32_t LinesSearched() const { return std::max(MultiPv, Level.Lines); }
 
     // True when the search must stop now: a limit that stops at once (the plan's hard and
     // node limits, StopRequested), or the plan's time limit after iteration 3. A pondering
@@ -210,6 +220,9 @@ struct TSearch {
     TMoveList AllowedRootMoves() const;
     // The search has stopped on time: the final line, then perhaps "resign".
     void SendFinalLine(int32_t firstScore);
+    // A level's move among the lines found, then the rest of the time a player would take
+    // (none for an only move).
+    void PlayAsLevel(bool onlyMove);
 
    private:
     static int DepthRow(int32_t depth) {

@@ -1,7 +1,10 @@
 // Iterative deepening under an aspiration window, the final thinking line and resigning.
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <thread>
 
+#include "common/random.h"
 #include "position/board.h"
 #include "position/movegen.h"
 #include "search/search.h"
@@ -52,6 +55,21 @@ bool TSearch::ResignRuleFires(int32_t firstScore) {
     return false;
 }
 
+void TSearch::PlayAsLevel(bool onlyMove) {
+    if (RankedCount > 1)
+        RootBest = Ranked[PickLevelLine(Ranked, RankedCount, Level, RandomBelow(INT32_MAX))].Move;
+    // A person across the board gets time to think too: the level thinks about as long as
+    // its time control would let a full search start iterations; an only move goes at
+    // once. A stop, a node limit or the hard limit ends the wait.
+    const int64_t wait =
+        std::min({Time.Plan.SoftLimitMs, Time.Plan.TimeLimitMs, Time.Plan.HardLimitMs});
+    if (onlyMove || wait >= UntimedLimitMs) return;
+    const bool expired = TimeExpired;
+    while (!CheckTime() && Time.ElapsedMillis() < wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    TimeExpired = expired;
+}
+
 void TSearch::Think(int32_t maxDepth) {
     // At least one iteration, so that RootBest always belongs to this position.
     maxDepth = std::clamp(maxDepth, 1, MaxSearchDepth);
@@ -66,6 +84,8 @@ void TSearch::Think(int32_t maxDepth) {
     int32_t alpha = -FullWindow, beta = FullWindow;
     TimeExpired = false;
     MateProofs = TMateProofs{};  // a proof cut short by its budget may succeed with new hints
+    const bool limited = IsLimitedElo(LevelElo);
+    Level = limited ? PlanStrength(LevelElo) : TStrengthPlan{0, 1, 0, 0};
     Time.StartClock();
 
     // Iterative deepening, one ply at a time.
@@ -75,6 +95,8 @@ void TSearch::Think(int32_t maxDepth) {
         Time.ReadClock();
         if (depth >= Time.Plan.SoftFromDepth && Time.ElapsedMillis() >= Time.Plan.SoftLimitMs)
             break;
+        // A level sees no further than its budget.
+        if (limited && Nodes >= Level.NodeBudget) break;
 
         // Aspiration window: a result outside the window is searched again with the full one.
         IterationDepth = depth;
@@ -88,7 +110,7 @@ void TSearch::Think(int32_t maxDepth) {
         // Record the first score (for the resign rule); MultiPV's further lines; the time
         // used.
         if (depth == 1) firstScore = score;
-        if (MultiPv > 1) SearchMoreLines(depth, score);
+        if (LinesSearched() > 1) SearchMoreLines(depth, score);
         Time.RecordElapsed();
 
         if (CheckTime()) {
@@ -99,6 +121,7 @@ void TSearch::Think(int32_t maxDepth) {
         // A single legal move needs no deep search.
         if (single && depth >= SingleMoveDepth) break;
     }
+    if (limited) PlayAsLevel(single);
     EnsureAllowedMove(RootBest, allowed);
     Time.StopClock();
     if (Listener) Listener->BestMove(RootBest);

@@ -1,0 +1,209 @@
+// Playing levels through the real binary, in both protocols: the options are offered, a
+// level searches less than full strength, and the switch turned off plays as before.
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine_process.h"
+
+using engine_test::EngineProcess;
+using engine_test::Replica;
+using engine_test::StartsWith;
+using engine_test::TempDir;
+
+namespace {
+
+const char* const Middlegame = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8";
+
+std::string Word(const std::string& line, size_t index) {
+    std::istringstream in(line);
+    std::string w;
+    for (size_t i = 0; i <= index && in >> w;) ++i;
+    return w;
+}
+
+// UCI: every line up to each "bestmove", one "go" at a time, and the option lines.
+struct TUciSession {
+    std::vector<std::string> options, lines;
+};
+TUciSession UciSession(const std::vector<std::string>& commands, const TempDir& dir) {
+    EngineProcess engine(dir.Path(), "uci");
+    engine.Send("uci");
+    TUciSession session;
+    for (const std::string& line :
+         engine.ReadUntil([](const std::string& l) { return l == "uciok"; }))
+        if (StartsWith(line, "option ")) session.options.push_back(line);
+    engine.Send("setoption name OwnBook value false");
+    for (const std::string& command : commands) {
+        engine.Send(command);
+        if (!StartsWith(command, "go")) continue;
+        for (std::string& line :
+             engine.ReadUntil([](const std::string& l) { return StartsWith(l, "bestmove"); }))
+            session.lines.push_back(std::move(line));
+    }
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitExit(), 0);
+    return session;
+}
+
+int DeepestUciLine(const std::vector<std::string>& lines) {
+    int deepest = 0;
+    for (const std::string& line : lines)
+        if (StartsWith(line, "info depth ")) deepest = std::max(deepest, std::stoi(Word(line, 2)));
+    return deepest;
+}
+
+// The lines of the last search, clock readings blanked.
+std::vector<std::string> LastSearch(const std::vector<std::string>& lines) {
+    auto begin = lines.end();
+    for (auto it = lines.begin(); it + 1 < lines.end(); ++it)
+        if (StartsWith(*it, "bestmove")) begin = it + 1;
+    std::vector<std::string> last;
+    for (auto it = begin == lines.end() ? lines.begin() : begin; it != lines.end(); ++it) {
+        std::istringstream in(*it);
+        std::string text;
+        for (std::string w; in >> w;) {
+            text += (text.empty() ? "" : " ") + w;
+            if ((w == "nps" || w == "time") && in >> w) text += " T";
+        }
+        last.push_back(text);
+    }
+    return last;
+}
+
+}  // namespace
+
+TEST(ProtocolStrength, UciOffersTheLevelAndTheSettingsFileSetsIt) {
+    TempDir dir;
+    const TUciSession plain = UciSession({}, dir);
+    for (const char* option : {"option name UCI_LimitStrength type check default false",
+                               "option name UCI_Elo type spin default 1900 min 800 max 1900"})
+        EXPECT_NE(plain.options.end(),
+                  std::find(plain.options.begin(), plain.options.end(), option))
+            << option;
+    // tarnwick.ini's level shows as the options' defaults.
+    std::ofstream(dir.Path() / "tarnwick.ini") << "STRENGTH_ELO 1200\n";
+    const TUciSession set = UciSession({}, dir);
+    for (const char* option : {"option name UCI_LimitStrength type check default true",
+                               "option name UCI_Elo type spin default 1200 min 800 max 1900"})
+        EXPECT_NE(set.options.end(), std::find(set.options.begin(), set.options.end(), option))
+            << option;
+}
+
+TEST(ProtocolStrength, UciLevelSearchesLessAndTheSwitchOffRestoresFullStrength) {
+    TempDir dir;
+    const std::string position = std::string("position fen ") + Middlegame;
+    const std::vector<std::string> full = {
+        position, "go depth 7", "ucinewgame", "setoption name Clear Hash", position, "go depth 7"};
+    std::vector<std::string> limited = {"setoption name UCI_LimitStrength value true",
+                                        "setoption name UCI_Elo value 1000"};
+    limited.insert(limited.end(), full.begin(), full.end());
+    limited.insert(limited.begin() + 5, "setoption name UCI_LimitStrength value false");
+
+    const TUciSession a = UciSession(full, dir), b = UciSession(limited, dir);
+    // The level's search (the first of b) stops short of the asked depth; its move is legal.
+    std::vector<std::string> first(b.lines.begin(),
+                                   std::find_if(b.lines.begin(), b.lines.end(), [](auto& l) {
+                                       return StartsWith(l, "bestmove");
+                                   }) + 1);
+    EXPECT_LT(DeepestUciLine(first), 7);
+    Replica board;
+    ASSERT_TRUE(board.SetUp(Middlegame));
+    EXPECT_TRUE(board.Play(Word(first.back(), 1))) << first.back();
+    // Switched off, the next search is the full one, node for node.
+    EXPECT_EQ(LastSearch(a.lines), LastSearch(b.lines));
+    EXPECT_EQ(7, DeepestUciLine(LastSearch(b.lines)));
+
+    // Values off the scale are refused with a word, and change nothing.
+    const TUciSession bad =
+        UciSession({"setoption name UCI_Elo value 5000",
+                    "setoption name UCI_LimitStrength value maybe", position, "go depth 3"},
+                   dir);
+    ASSERT_GE(bad.lines.size(), 2u);
+    EXPECT_EQ(3, DeepestUciLine(bad.lines));
+}
+
+TEST(ProtocolStrength, XboardOffersTheLevelInItsSettingsDialog) {
+    TempDir dir;
+    EngineProcess engine(dir.Path());
+    engine.Send("xboard");
+    engine.Send("protover 2");
+    std::vector<std::string> before;
+    ASSERT_TRUE(engine.ReadLineStartingWith("feature ping=1 ", &before));
+    for (const char* feature : {"feature option=\"Limit Strength -check 0\"",
+                                "feature option=\"Elo -spin 1900 800 1900\""})
+        EXPECT_NE(before.end(), std::find(before.begin(), before.end(), feature)) << feature;
+
+    // A level at fixed depth: it stops short of the depth and plays a legal move; switched
+    // off, the same command searches to the depth.
+    auto deepest = [&](const std::vector<std::string>& lines) {
+        int d = 0;
+        for (const std::string& l : lines)
+            if (!l.empty() && l[0] >= '1' && l[0] <= '9') d = std::max(d, std::stoi(Word(l, 0)));
+        return d;
+    };
+    auto search = [&](const char* option) {
+        engine.Send(option);
+        engine.Send(std::string("setboard ") + Middlegame);
+        engine.Send("sd 7");
+        engine.Send("post");
+        engine.Send("go");
+        std::vector<std::string> lines =
+            engine.ReadUntil([](const std::string& l) { return StartsWith(l, "move "); });
+        Replica board;
+        EXPECT_TRUE(board.SetUp(Middlegame));
+        EXPECT_TRUE(board.Play(Word(lines.back(), 1))) << lines.back();
+        engine.Send("force");
+        return deepest(lines);
+    };
+    engine.Send("option Elo=1000");
+    EXPECT_LT(search("option Limit Strength=1"), 7);
+    EXPECT_EQ(7, search("option Limit Strength=0"));
+    engine.Sync();
+
+    for (const char* line : {"option Elo=5000", "option Limit Strength=yes", "option Colour=1"}) {
+        engine.Send(line);
+        const std::vector<std::string> answer = engine.Sync();
+        ASSERT_EQ(2u, answer.size()) << line;
+        EXPECT_TRUE(StartsWith(answer[1], "Error (bad option): ")) << answer[1];
+    }
+}
+
+TEST(ProtocolStrength, UciLevelThinksOnlyOnItsOwnTime) {
+    TempDir dir;
+    EngineProcess engine(dir.Path(), "uci");
+    for (const char* line : {"uci", "setoption name OwnBook value false",
+                             "setoption name UCI_LimitStrength value true",
+                             "setoption name UCI_Elo value 1000", "position startpos moves e2e4"})
+        engine.Send(line);
+    engine.ReadUntil([](const std::string& l) { return l == "uciok"; });
+    Replica board;
+    ASSERT_TRUE(board.Play("e2e4"));
+    // Pondering, the level waits: nothing is searched before the hit ...
+    engine.Send("go ponder wtime 2000 btime 2000");
+    engine.Send("isready");
+    EXPECT_EQ((std::vector<std::string>{"readyok"}),
+              engine.ReadUntil([](const std::string& l) { return l == "readyok"; }));
+    // ... and after it, the level's own search and a legal move.
+    engine.Send("ponderhit");
+    const auto lines =
+        engine.ReadUntil([](const std::string& l) { return StartsWith(l, "bestmove"); });
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const std::string& l) { return StartsWith(l, "info depth "); }));
+    EXPECT_TRUE(board.Play(Word(lines.back(), 1))) << lines.back();
+    // "stop" while it waits: one move at once.
+    engine.Send("position startpos moves e2e4");
+    engine.Send("go ponder wtime 2000 btime 2000");
+    engine.Send("stop");
+    const auto stopped =
+        engine.ReadUntil([](const std::string& l) { return StartsWith(l, "bestmove"); });
+    EXPECT_TRUE(board.SetUp("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1"));
+    EXPECT_TRUE(board.Play(Word(stopped.back(), 1))) << stopped.back();
+    engine.Send("isready");
+    EXPECT_EQ((std::vector<std::string>{"readyok"}),
+              engine.ReadUntil([](const std::string& l) { return l == "readyok"; }));
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitExit(), 0);
+}
