@@ -181,9 +181,9 @@ TEST(ProtocolStrength, UciLevelThinksOnlyOnItsOwnTime) {
     engine.ReadUntil([](const std::string& l) { return l == "uciok"; });
     Replica board;
     ASSERT_TRUE(board.Play("e2e4"));
-    // Pondering, the level waits: nothing is searched before the hit ...
-    engine.Send("go ponder wtime 2000 btime 2000");
-    engine.Send("isready");
+    // Pondering, the level waits: nothing is searched before the hit, and an "isready" sent
+    // with the "go" is answered at once all the same ...
+    engine.SendRaw("go ponder wtime 2000 btime 2000\nisready\n");
     EXPECT_EQ((std::vector<std::string>{"readyok"}),
               engine.ReadUntil([](const std::string& l) { return l == "readyok"; }));
     // ... and after it, the level's own search and a legal move.

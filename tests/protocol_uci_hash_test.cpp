@@ -113,8 +113,14 @@ TEST(ProtocolUciHash, ValuesOutOfRangeAreRefusedAndOthersRoundedDown) {
         const char* info;  // what the info string must say; "" for none
     };
     const Case cases[] = {
-        {"0", "1 to 1024"},    {"1025", "1 to 1024"}, {"lots", "1 to 1024"}, {"", "1 to 1024"},
-        {"100", "down to 64"}, {"3", "down to 2"},    {"32", ""},            {"2", ""},
+        {"0", "1 to 1024"},
+        {"1025", "1 to 1024"},
+        {"lots", "1 to 1024"},
+        {"", "1 to 1024"},
+        {"100", "down to 64"},
+        {"3", "down to 2"},
+        {"32", ""},
+        {"2", ""},
     };
     TempDir dir;
     EngineProcess engine(dir.Path(), "uci");

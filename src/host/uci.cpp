@@ -540,6 +540,12 @@ void RunUci(const std::optional<std::string>& firstLine) {
                 Search->StopRequested = stop;
                 Search->PonderHitMs = hit ? MonotonicMillis() : NoPonderHitMs;
                 Inbox.Searching = true;
+                // An "isready" read right behind the "go" is answered as during the search,
+                // at once: a GUI may wait for it before it sends "ponderhit" or "stop".
+                while (!Inbox.Lines.empty() && FirstWord(Inbox.Lines.front()) == "isready") {
+                    Send("readyok");
+                    Inbox.Lines.pop_front();
+                }
             }
         }
         running = HandleUciLine(Trim(line));
