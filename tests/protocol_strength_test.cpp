@@ -55,13 +55,15 @@ int DeepestUciLine(const std::vector<std::string>& lines) {
     return deepest;
 }
 
-// The lines of the last search, clock readings blanked.
+// The lines of the last search, clock readings blanked, root moves left out.
 std::vector<std::string> LastSearch(const std::vector<std::string>& lines) {
     auto begin = lines.end();
     for (auto it = lines.begin(); it + 1 < lines.end(); ++it)
         if (StartsWith(*it, "bestmove")) begin = it + 1;
     std::vector<std::string> last;
     for (auto it = begin == lines.end() ? lines.begin() : begin; it != lines.end(); ++it) {
+        // Root moves are shown after a second of search: where, depends on the build's speed.
+        if (StartsWith(*it, "info currmove ")) continue;
         std::istringstream in(*it);
         std::string text;
         for (std::string w; in >> w;) {
