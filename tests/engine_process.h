@@ -323,4 +323,24 @@ inline ptrdiff_t IndexOf(const std::vector<std::string>& lines, const std::strin
     return it == lines.end() ? -1 : it - lines.begin();
 }
 
+// The word after `key` in a protocol line, or "" without one.
+inline std::string WordAfter(const std::string& line, std::string_view key) {
+    std::istringstream in(line);
+    for (std::string w; in >> w;)
+        if (w == key && in >> w) return w;
+    return "";
+}
+
+// A UCI line with its clock readings (nps, time) blanked: the same from run to run, so that
+// searches can be compared line for line.
+inline std::string WithoutClock(const std::string& line) {
+    std::istringstream in(line);
+    std::string text;
+    for (std::string w; in >> w;) {
+        text += (text.empty() ? "" : " ") + w;
+        if ((w == "nps" || w == "time") && in >> w) text += " T";
+    }
+    return text;
+}
+
 }  // namespace engine_test

@@ -12,6 +12,7 @@ using engine_test::EngineProcess;
 using engine_test::Replica;
 using engine_test::StartsWith;
 using engine_test::TempDir;
+using engine_test::WithoutClock;
 
 namespace {
 
@@ -63,14 +64,7 @@ std::vector<std::string> LastSearch(const std::vector<std::string>& lines) {
     std::vector<std::string> last;
     for (auto it = begin == lines.end() ? lines.begin() : begin; it != lines.end(); ++it) {
         // Root moves are shown after a second of search: where, depends on the build's speed.
-        if (StartsWith(*it, "info currmove ")) continue;
-        std::istringstream in(*it);
-        std::string text;
-        for (std::string w; in >> w;) {
-            text += (text.empty() ? "" : " ") + w;
-            if ((w == "nps" || w == "time") && in >> w) text += " T";
-        }
-        last.push_back(text);
+        if (!StartsWith(*it, "info currmove ")) last.push_back(WithoutClock(*it));
     }
     return last;
 }

@@ -12,6 +12,8 @@ using engine_test::EngineProcess;
 using engine_test::Replica;
 using engine_test::StartsWith;
 using engine_test::TempDir;
+using engine_test::WithoutClock;
+using engine_test::WordAfter;
 
 namespace {
 
@@ -25,27 +27,6 @@ int64_t ValueAfter(const std::string& line, const std::string& key) {
     for (std::string w; in >> w;)
         if (w == key && in >> w) return std::stoll(w);
     return -1;
-}
-
-std::string WordAfter(const std::string& line, const std::string& key) {
-    std::istringstream in(line);
-    for (std::string w; in >> w;)
-        if (w == key && in >> w) return w;
-    return "";
-}
-
-// The line without what the clock decides (nps and time), for comparing searches.
-std::string WithoutClock(const std::string& line) {
-    std::istringstream in(line);
-    std::string out;
-    for (std::string w; in >> w;) {
-        if (w == "nps" || w == "time") {
-            in >> w;
-            continue;
-        }
-        out += (out.empty() ? "" : " ") + w;
-    }
-    return out;
 }
 
 // The search's lines after `options`, for the middlegame at `go`; the bestmove must be legal.

@@ -13,6 +13,8 @@
 using engine_test::EngineProcess;
 using engine_test::StartsWith;
 using engine_test::TempDir;
+using engine_test::WithoutClock;
+using engine_test::WordAfter;
 
 namespace {
 
@@ -39,14 +41,6 @@ std::vector<std::string> Session(const std::vector<std::string>& commands,
     return lines;
 }
 
-// The value of the word after `key`, or "" without one.
-std::string After(const std::string& line, const std::string& key) {
-    std::istringstream in(line);
-    for (std::string w; in >> w;)
-        if (w == key && in >> w) return w;
-    return "";
-}
-
 struct TInfo {
     int depth;
     int rank;   // 0: no multipv
@@ -55,26 +49,16 @@ struct TInfo {
 };
 
 TInfo InfoOf(const std::string& line) {
-    TInfo info{std::stoi(After(line, "depth")), 0, 0, After(line, "pv")};
-    if (const std::string rank = After(line, "multipv"); !rank.empty()) info.rank = std::stoi(rank);
-    if (const std::string mate = After(line, "mate"); !mate.empty()) {
+    TInfo info{std::stoi(WordAfter(line, "depth")), 0, 0, WordAfter(line, "pv")};
+    if (const std::string rank = WordAfter(line, "multipv"); !rank.empty())
+        info.rank = std::stoi(rank);
+    if (const std::string mate = WordAfter(line, "mate"); !mate.empty()) {
         const int n = std::stoi(mate);
         info.score = n > 0 ? 1'000'000 - n : -1'000'000 - n;
     } else {
-        info.score = std::stoi(After(line, "cp"));
+        info.score = std::stoi(WordAfter(line, "cp"));
     }
     return info;
-}
-
-// Clock readings blanked: what is left is the same from run to run.
-std::string WithoutClock(const std::string& line) {
-    std::istringstream in(line);
-    std::string text;
-    for (std::string w; in >> w;) {
-        text += (text.empty() ? "" : " ") + w;
-        if ((w == "nps" || w == "time") && in >> w) text += " T";
-    }
-    return text;
 }
 
 void ExpectNoFaults(const std::string& position, const std::vector<std::string>& lines) {
@@ -129,7 +113,7 @@ TEST(ProtocolUciMultiPv, TheBestRootMovesEachWithALegalLineBestFirst) {
         commands.insert(commands.end(), {position, c.go});
         const std::vector<std::string> out = LastSearch(Session(commands));
         ASSERT_FALSE(out.empty());
-        const std::string best = After(out.back(), "bestmove");
+        const std::string best = WordAfter(out.back(), "bestmove");
         const auto allowed = [&](const std::string& move) {
             return c.moves.empty() ||
                    std::find(c.moves.begin(), c.moves.end(), move) != c.moves.end();

@@ -92,7 +92,7 @@ class TUciListener final : public TSearchListener {
             LineReply = pv.Length >= 2 ? std::optional<TMove>(pv.Moves[1]) : std::nullopt;
         }
         text += " score " + UciScore(line.Shown) + Counts(line.Nodes, ms) + " hashfull " +
-                std::to_string(line.HashFull);
+                std::to_string(HashFullPermill());
         for (int i = 0; i < pv.Length; ++i)
             text += (i == 0 ? " pv " : " ") + MoveToText(pv.Moves[i], TPromotionText::Always);
         Send(text);
@@ -185,6 +185,13 @@ void SetHashSize(std::string_view value) {
                  std::to_string(HashMegabytes()) + " MB");
 }
 
+// A check option's value; anything but "true" or "false" is refused with a word to the GUI.
+std::optional<bool> CheckValue(std::string_view name, std::string_view value) {
+    if (value == "true" || value == "false") return value == "true";
+    SendInfo(std::string(name) + " takes true or false");
+    return std::nullopt;
+}
+
 // "setoption name N [value V]": the name may hold blanks, the value too (a file name).
 void SetOption(std::string_view line) {
     line = Trim(line);
@@ -209,14 +216,11 @@ void SetOption(std::string_view line) {
     } else if (name == "Hash") {
         SetHashSize(value);
     } else if (name == "OwnBook") {
-        if (value == "true" || value == "false")
-            OwnBook = value == "true";
-        else
-            SendInfo("OwnBook takes true or false");
+        if (const auto on = CheckValue(name, value)) OwnBook = *on;
     } else if (name == "Ponder") {
         // The GUI says it will ponder. The time plan stays as it is: a hit already gives the
         // search its whole budget after the pondered time, and a miss should cost nothing.
-        if (value != "true" && value != "false") SendInfo("Ponder takes true or false");
+        CheckValue(name, value);
     } else if (name == "Settings File") {
         if (value.empty()) return;
         if (!ReadConfigFile(std::string(value).c_str())) {
@@ -236,10 +240,7 @@ void SetOption(std::string_view line) {
         else
             SendInfo("MultiPV takes 1 to " + std::to_string(MaxMultiPv));
     } else if (name == "UCI_LimitStrength") {
-        if (value == "true" || value == "false")
-            SetStrengthLimited(value == "true");
-        else
-            SendInfo("UCI_LimitStrength takes true or false");
+        if (const auto on = CheckValue(name, value)) SetStrengthLimited(*on);
     } else if (name == "UCI_Elo") {
         if (const auto elo = ParseIntegerIn<int32_t>(value, MinLevelElo, MaxLevelElo))
             SetStrengthElo(*elo);

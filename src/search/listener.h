@@ -38,7 +38,6 @@ struct TThinkingLine {
                               // best; Pv is then line 1's); 0: the search shows one line
     int32_t SelDepth;         // the deepest ply from the root the iteration reached so far,
                               // quiescence included
-    int32_t HashFull;         // the transposition table's used slots, in permill
 };
 
 // Where the search is, when the host asks (xboard's "." in analysis).

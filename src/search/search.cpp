@@ -56,7 +56,7 @@ int32_t TSearch::SelDepth() const { return std::max(DeepestPly - GamePly, 0); }
 TThinkingLine TSearch::ThinkingLine(int32_t depth, int32_t score, const TShownLine& shown,
                                     int32_t rank) const {
     return {depth, score, Time.ElapsedSeconds, Time.ElapsedMillis(), Nodes, LastLine,
-            shown, rank,  SelDepth(),          HashFullPermill()};
+            shown, rank,  SelDepth()};
 }
 
 bool TSearch::CheckTime() {
