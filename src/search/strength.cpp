@@ -10,7 +10,7 @@ namespace {
 
 // Set by measurement against opponents of known rating (docs/levels): the top level's node
 // budget, and the rating a doubling of the budget is worth.
-constexpr double TopNodeBudget = 100'000;
+constexpr double TopNodeBudget = 65'000;
 constexpr double StrengthStep = 200;
 constexpr int64_t LeastNodeBudget = 50;  // a search of a ply or two with its captures
 constexpr int32_t LevelLines = 4;
