@@ -1,14 +1,20 @@
 // Playing levels: what each level sees and which of its lines it plays.
 #include <gtest/gtest.h>
 
+#include "position/board.h"
+#include "position/movegen.h"
 #include "search/search.h"
 #include "search/strength.h"
 
 namespace {
 
-TRankedLine Line(int32_t score) {
+TRankedLine Line(int32_t score, int promotion = 0) {
     TRankedLine line{};
     line.Score = score;
+    if (promotion != 0) {
+        line.Move.Kind = MovePromotion;
+        line.Move.Promotion = static_cast<uint8_t>(promotion);
+    }
     return line;
 }
 
@@ -46,7 +52,8 @@ TEST(SearchStrength, PicksNearTheBestNeverALossByMateOrBeyondItsLimit) {
     const TStrengthPlan low = PlanStrength(MinLevelElo);
     struct Case {
         std::vector<int32_t> scores;
-        std::vector<bool> allowed;  // which lines may ever be picked
+        std::vector<bool> allowed;      // which lines may ever be picked
+        std::vector<int> promotions{};  // the piece each line's move promotes to, 0 for none
     };
     const int32_t within = low.MaxLoss / 2, beyond = low.MaxLoss + 1;
     const Case cases[] = {
@@ -54,10 +61,14 @@ TEST(SearchStrength, PicksNearTheBestNeverALossByMateOrBeyondItsLimit) {
         {{40, 40 - within, 40 - beyond, 40 - beyond - 5}, {true, true, false, false}},
         {{0, LostScore - 10, LostScore - 20}, {true, false, false}},  // mated lines never
         {{LostScore - 10, LostScore - 12}, {true, true}},             // all lose: any may go
+        // An underpromotion only as the search's own best move.
+        {{40, 40, 40, 40}, {true, false, false, true}, {Queen, Rook, Knight, 0}},
+        {{40, 40, 40}, {true, true, true}, {Knight, Queen, 0}},
     };
     for (const Case& c : cases) {
         std::vector<TRankedLine> lines;
-        for (const int32_t s : c.scores) lines.push_back(Line(s));
+        for (size_t k = 0; k < c.scores.size(); ++k)
+            lines.push_back(Line(c.scores[k], k < c.promotions.size() ? c.promotions[k] : 0));
         const std::vector<int> counts = Picks(lines, low);
         for (size_t k = 0; k < lines.size(); ++k) {
             if (c.allowed[k])

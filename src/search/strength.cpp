@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "position/board.h"
 #include "search/search.h"
 
 namespace {
@@ -49,7 +50,13 @@ int PickLevelLine(const TRankedLine* lines, int count, const TStrengthPlan& plan
         // A move seen to lose by mate is never chosen over one that does not.
         const bool mated = score <= LostScore && best > LostScore;
         if (loss > plan.MaxLoss || mated) break;
-        weights[k] = std::exp(-static_cast<double>(std::max(loss, 0)) / plan.Temperature);
+        // Nobody promotes to less than a queen for nothing: an underpromotion is played only
+        // when the search itself found it best.
+        const TMove& move = lines[k].Move;
+        const bool idleUnderpromotion = k > 0 && IsPromotion(move) && move.Promotion != Queen;
+        weights[k] = idleUnderpromotion
+                         ? 0
+                         : std::exp(-static_cast<double>(std::max(loss, 0)) / plan.Temperature);
         total += weights[k];
         candidates = k + 1;
     }
