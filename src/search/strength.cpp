@@ -3,33 +3,50 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "position/board.h"
 #include "search/search.h"
 
 namespace {
 
-// Set by measurement against opponents of known rating (docs/levels): the top level's node
-// budget, and the rating a doubling of the budget is worth.
-constexpr double TopNodeBudget = 65'000;
-constexpr double StrengthStep = 200;
+// A level's node budget and temperature, set by measurement at the ratings Stockfish's limit
+// reaches (docs/levels) and extended to the ends of the scale. Between two anchors the budget
+// grows geometrically and the temperature falls evenly, so every step up sees more and
+// chooses less freely. The top anchor is only approached: it is full strength.
+struct TAnchor {
+    int32_t Elo;
+    double NodeBudget;
+    double Temperature;
+};
+constexpr TAnchor Anchors[] = {
+    {MinLevelElo, 1'436, 110},  // at the bottom: a pawn worse is played now and then
+    {1350, 5'500, 65},
+    {1500, 16'250, 40},
+    {1650, 18'000, 35},
+    {1800, 45'961, 10},
+    {MaxLevelElo, 65'000, 0},
+};
 constexpr int64_t LeastNodeBudget = 50;  // a search of a ply or two with its captures
 constexpr int32_t LevelLines = 4;
 constexpr int32_t LeastChoosingTemperature = 5;
-constexpr double HighestTemperature = 110;  // at the bottom: a pawn worse is played now and then
-constexpr int32_t LossTemperatures = 3;     // no move worse than this many temperatures
+constexpr int32_t LossTemperatures = 3;  // no move worse than this many temperatures
 
 }  // namespace
 
 TStrengthPlan PlanStrength(int32_t elo) {
     elo = std::clamp(elo, MinLevelElo, MaxLevelElo);
-    const double below = MaxLevelElo - elo;
-    const double share = below / (MaxLevelElo - MinLevelElo);  // 0 at the top, 1 at the bottom
+    size_t upper = 1;
+    while (upper + 1 < std::size(Anchors) && Anchors[upper].Elo <= elo) ++upper;
+    const TAnchor& a = Anchors[upper - 1];
+    const TAnchor& b = Anchors[upper];
+    const double t = static_cast<double>(elo - a.Elo) / (b.Elo - a.Elo);  // 0 at a, 1 at b
     TStrengthPlan plan;
     plan.NodeBudget = std::max(
-        LeastNodeBudget, static_cast<int64_t>(TopNodeBudget * std::exp2(-below / StrengthStep)));
-    // The freedom of choice falls off evenly from the bottom to nothing at the top.
-    plan.Temperature = static_cast<int32_t>(std::lround(share * HighestTemperature));
+        LeastNodeBudget,
+        static_cast<int64_t>(a.NodeBudget * std::pow(b.NodeBudget / a.NodeBudget, t)));
+    plan.Temperature =
+        static_cast<int32_t>(std::lround(a.Temperature + t * (b.Temperature - a.Temperature)));
     plan.MaxLoss = plan.Temperature * LossTemperatures;
     // Choosing needs the other moves' scores; a level that always plays its best needs none.
     plan.Lines = plan.Temperature >= LeastChoosingTemperature ? LevelLines : 1;
