@@ -13,19 +13,19 @@ namespace {
 // A level's node budget and temperature, set by measurement at the ratings Stockfish's limit
 // reaches (docs/levels) and extended to the ends of the scale. Between two anchors the budget
 // grows geometrically and the temperature falls evenly, so every step up sees more and
-// chooses less freely. The top anchor is only approached: it is full strength.
+// chooses less freely.
 struct TAnchor {
     int32_t Elo;
     double NodeBudget;
     double Temperature;
 };
 constexpr TAnchor Anchors[] = {
-    {MinLevelElo, 1'436, 110},  // at the bottom: a pawn worse is played now and then
-    {1350, 5'500, 65},
-    {1500, 16'250, 40},
-    {1650, 18'000, 35},
-    {1800, 45'961, 10},
-    {MaxLevelElo, 65'000, 0},
+    {MinLevelElo, 1'436, 110},  // not measured: a halving per 200 points below 1500
+    {1350, 5'500, 65},          // Stockfish's lowest limit
+    {1500, 16'250, 40},         // measured
+    {1650, 18'000, 35},         // measured
+    {1800, 45'961, 10},         // measured
+    {MaxLevelElo, 65'000, 0},   // full strength: only approached
 };
 constexpr int64_t LeastNodeBudget = 50;  // a search of a ply or two with its captures
 constexpr int32_t LevelLines = 4;
@@ -42,9 +42,9 @@ TStrengthPlan PlanStrength(int32_t elo) {
     const TAnchor& b = Anchors[upper];
     const double t = static_cast<double>(elo - a.Elo) / (b.Elo - a.Elo);  // 0 at a, 1 at b
     TStrengthPlan plan;
-    plan.NodeBudget = std::max(
-        LeastNodeBudget,
-        static_cast<int64_t>(a.NodeBudget * std::pow(b.NodeBudget / a.NodeBudget, t)));
+    plan.NodeBudget =
+        std::max(LeastNodeBudget,
+                 static_cast<int64_t>(a.NodeBudget * std::pow(b.NodeBudget / a.NodeBudget, t)));
     plan.Temperature =
         static_cast<int32_t>(std::lround(a.Temperature + t * (b.Temperature - a.Temperature)));
     plan.MaxLoss = plan.Temperature * LossTemperatures;
