@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "common/clock.h"
+
 // Times are milliseconds; clock readings are milliseconds of a monotonic clock. A clock
 // without a move count is shared among AllocationMoves moves; the overhead is the time a
 // move costs beyond the search (reading, replying).
@@ -80,10 +82,11 @@ struct TTimeControl {
     // The plan of the next search: until the first Allocate, an even share of the clock.
     TSearchPlan Plan = PlanSearch(FirstShare(), XboardRules, OverheadMs);
 
-    // Clock readings.
-    int64_t SearchStart = 0;     // clock reading at the start of the search
-    int64_t StartTime = 0;       // the same, unless the time check restarted the clock
-    int64_t ClockNow = 0;        // the most recent clock reading
+    // Clock readings. They start as one reading, so that a clock read before any search
+    // starts counts from the engine's start, not from the machine's.
+    int64_t SearchStart = MonotonicMillis();  // clock reading at the start of the search
+    int64_t StartTime = SearchStart;          // the same, unless the time check restarted the clock
+    int64_t ClockNow = SearchStart;           // the most recent clock reading
     int64_t ElapsedMs = 0;       // from StartTime, recorded at each new best root move and
                                  // each iteration
     int32_t ElapsedSeconds = 0;  // ElapsedMs in whole seconds, as thinking lines show it
