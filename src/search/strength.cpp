@@ -23,7 +23,7 @@ constexpr TAnchor Anchors[] = {
     {MinLevelElo, 1'436, 110},  // not measured: a halving per 200 points below 1500
     {1350, 8'000, 58},          // Stockfish's lowest limit
     {1500, 16'250, 40},         // measured
-    {1650, 27'000, 25},         // measured
+    {1650, 34'000, 25},         // measured
     {1800, 45'961, 10},         // measured
     {MaxLevelElo, 65'000, 0},   // full strength: only approached
 };
