@@ -1,5 +1,5 @@
 // strength.h: playing levels with a rating. A level plays as a weaker player does: it sees
-// less (a node budget that halves with every StrengthStep below the top), and now and then
+// less (a node budget, set by measurement at a few ratings), and now and then
 // it prefers a slightly worse move among its best few (never one it sees lose by mate when
 // another does not, nor an underpromotion it did not find best).
 #pragma once
