@@ -21,6 +21,7 @@
 #include "host/engine.h"
 #include "host/game.h"
 #include "host/level.h"
+#include "host/play.h"
 #include "host/setup.h"
 #include "host/uci.h"
 #include "position/board.h"
@@ -90,17 +91,17 @@ bool SideNotToMoveInCheck() {
 
 // A short fixed-depth search of the current position, as an engine move would run it.
 void SearchBriefly() {
-    Search->Time.SetFixedDepth(SearchDepth);
+    Game.Clock.SetFixedDepth(SearchDepth);
     const TMoveList legal = LegalMoves();
     if (legal.Count == 0) return;
-    Think(SearchDepth);
-    FUZZ_CHECK(legal.Find(Search->RootBest) != nullptr);
+    const TSearchRequest request = GameRequest(Game.Clock.Plan, nullptr);
+    FUZZ_CHECK(legal.Find(Search->Think(request).Move) != nullptr);
 }
 
 // A new game, as "new" makes it, under the harness's short searches.
 void NewGame() {
     StartNewGame();
-    Search->Time.SetFixedDepth(SearchDepth);
+    Game.Clock.SetFixedDepth(SearchDepth);
 }
 
 bool Contains(std::string_view text, std::string_view part) {
@@ -118,9 +119,9 @@ std::string TameLimits(std::string_view line) {
     ParseInteger<int32_t>(FirstNumber(line));
     if (Contains(line, "level ")) {
         ParseLevel(line);
-        Search->Time.Allocate({GameMoveNumber()});
+        Game.Clock.Allocate({GameMoveNumber()});
         // For a "go" on this line; only the harness writes the limit directly.
-        Search->Time.DepthLimit = std::min<int32_t>(Search->Time.DepthLimit, SearchDepth);
+        Game.Clock.DepthLimit = std::min<int32_t>(Game.Clock.DepthLimit, SearchDepth);
     }
     size_t from = 0;
     if (line.size() >= 4) {
@@ -270,7 +271,7 @@ void FuzzProtocol(const uint8_t* data, size_t size) {
         if (Game.Analysing && !Game.Edit.Active) AnalysePosition(SearchDepth);
         // A deeper search would only make the run slow; the first iterations always finish,
         // so no time setting can cut them short.
-        Search->Time.DepthLimit = std::min<int32_t>(Search->Time.DepthLimit, SearchDepth);
+        Game.Clock.DepthLimit = std::min<int32_t>(Game.Clock.DepthLimit, SearchDepth);
         FUZZ_CHECK(PositionIsSane());
         FUZZ_CHECK(GamePly >= 0 && GamePly <= MaxGamePly);
         FUZZ_CHECK(!SideNotToMoveInCheck());  // no illegal move was played, by either side

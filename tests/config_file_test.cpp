@@ -14,7 +14,6 @@
 #include "host/config.h"
 #include "host/engine.h"
 #include "host/game.h"
-#include "search/search.h"
 #include "temp_dir.h"
 
 namespace {
@@ -33,18 +32,22 @@ std::vector<SettingView> AllSettings() {
     auto es = [&](const char* name, bool TEval::*f) {
         v.push_back({name, [f] { return int64_t{Eval->*f}; }});
     };
-    auto s = [&](const char* name, int32_t TSearch::*f) {
-        v.push_back({name, [f] { return int64_t{Search->*f}; }});
+    auto s = [&](const char* name, int32_t TSearchSettings::*f) {
+        v.push_back({name, [f] { return int64_t{Game.SearchSettings.*f}; }});
     };
-    auto ss = [&](const char* name, bool TSearch::*f) {
-        v.push_back({name, [f] { return int64_t{Search->*f}; }});
+    auto ss = [&](const char* name, bool TSearchSettings::*f) {
+        v.push_back({name, [f] { return int64_t{Game.SearchSettings.*f}; }});
+    };
+    auto g = [&](const char* name, int32_t TGameSettings::*f) {
+        v.push_back({name, [f] { return int64_t{Game.Settings.*f}; }});
     };
     auto p = [&](const char* name, int32_t PersonalityWeights::*f) {
         v.push_back({name, [f] { return int64_t{Game.Personality.*f}; }});
     };
-    s("RESIGN_VALUE", &TSearch::RESIGN_VALUE);
-    s("RESIGN_BOARD_VAL", &TSearch::RESIGN_BOARD_VAL);
-    s("RESIGN_DURATION", &TSearch::RESIGN_DURATION);
+    g("RESIGN_VALUE", &TGameSettings::RESIGN_VALUE);
+    g("RESIGN_BOARD_VAL", &TGameSettings::RESIGN_BOARD_VAL);
+    g("RESIGN_DURATION", &TGameSettings::RESIGN_DURATION);
+    g("STRENGTH_ELO", &TGameSettings::STRENGTH_ELO);
     e("EVAL_GRAIN", &TEval::EVAL_GRAIN);
     e("IMBALANCE_CORRECTION", &TEval::IMBALANCE_CORRECTION);
     e("TEMPO", &TEval::TEMPO);
@@ -96,16 +99,16 @@ std::vector<SettingView> AllSettings() {
     e("MOB_ZERO", &TEval::MOB_ZERO);
     e("MOB_ONE", &TEval::MOB_ONE);
     e("MOB_TWO", &TEval::MOB_TWO);
-    ss("NULL_IN_PV", &TSearch::NULL_IN_PV);
-    ss("IID", &TSearch::IID);
-    ss("PVS", &TSearch::PVS);
-    s("FUT_1", &TSearch::FUT_1);
-    ss("FUT_1 switch", &TSearch::FUT_1_ON);
-    s("FUT_2", &TSearch::FUT_2);
-    ss("FUT_2 switch", &TSearch::FUT_2_ON);
-    s("DISABLE_PVS_FROM", &TSearch::DISABLE_PVS_FROM);
-    s("DISABLE_IID_FROM", &TSearch::DISABLE_IID_FROM);
-    s("ASPIRATION_WINDOW", &TSearch::ASPIRATION_WINDOW);
+    ss("NULL_IN_PV", &TSearchSettings::NULL_IN_PV);
+    ss("IID", &TSearchSettings::IID);
+    ss("PVS", &TSearchSettings::PVS);
+    s("FUT_1", &TSearchSettings::FUT_1);
+    ss("FUT_1 switch", &TSearchSettings::FUT_1_ON);
+    s("FUT_2", &TSearchSettings::FUT_2);
+    ss("FUT_2 switch", &TSearchSettings::FUT_2_ON);
+    s("DISABLE_PVS_FROM", &TSearchSettings::DISABLE_PVS_FROM);
+    s("DISABLE_IID_FROM", &TSearchSettings::DISABLE_IID_FROM);
+    s("ASPIRATION_WINDOW", &TSearchSettings::ASPIRATION_WINDOW);
     v.push_back(
         {"MAIN_BOOK_NAME", [] { return int64_t(std::hash<std::string>{}(Book->MAIN_BOOK_NAME)); }});
     v.push_back({"GUIDE_BOOK_NAME",
@@ -124,13 +127,16 @@ class ConfigTest : public ::testing::Test {
     void SetUp() override {
         // Fresh objects: every setting at its default.
         ResetEval();
-        FreeSearch();
         FreeBook();
-        CreateSearch();
         CreateBook();
-        Game.Personality = PersonalityWeights{};
+        ResetGameSettings();
     }
-    void TearDown() override { Game.Personality = PersonalityWeights{}; }
+    void TearDown() override { ResetGameSettings(); }
+    static void ResetGameSettings() {
+        Game.Personality = PersonalityWeights{};
+        Game.Settings = TGameSettings{};
+        Game.SearchSettings = TSearchSettings{};
+    }
 
     // Applies the line and checks that exactly the named settings changed, to `value`.
     void ExpectOnly(const std::string& line, const std::map<std::string, int64_t>& changed) {

@@ -1,5 +1,5 @@
-// What the search tells its listener: thinking lines, the final line of a search stopped on
-// time, "resign", and the move.
+// What the search tells its listener (thinking lines, the final line of a search stopped on
+// time) and what its result says.
 #include <string>
 #include <vector>
 
@@ -9,13 +9,11 @@
 namespace {
 
 struct Recorder final : TSearchListener {
-    std::vector<std::string> calls;  // "thinking D", "final D", "resign", "best MOVE"
+    std::vector<std::string> calls;  // "thinking D", "final D"
     std::vector<TThinkingLine> lines;
     std::vector<std::string> pvs;
     void Thinking(const TThinkingLine& line) override { Add("thinking", line); }
     void FinalLine(const TThinkingLine& line) override { Add("final", line); }
-    void Resign() override { calls.push_back("resign"); }
-    void BestMove(const TMoveEntry& move) override { calls.push_back("best " + MoveToText(move)); }
 
    private:
     void Add(const char* kind, const TThinkingLine& line) {
@@ -28,11 +26,10 @@ struct Recorder final : TSearchListener {
 TEST(SearchListener, FixedDepthReportsLinesAndTheMove) {
     SetUpSearch("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");  // Rd8 mates
     Recorder recorder;
-    Search->Listener = &recorder;
-    Search->Think(2);
-    Search->Listener = nullptr;
+    const TSearchResult& result = Search->Think(DepthRequest(2, &recorder));
     ASSERT_FALSE(recorder.calls.empty());
-    EXPECT_EQ("best d1d8", recorder.calls.back());
+    EXPECT_EQ("d1d8", MoveToText(result.Move));
+    EXPECT_FALSE(result.StoppedOnTime);
     EXPECT_EQ("thinking 1", recorder.calls.front());
     for (size_t i = 0; i < recorder.lines.size(); ++i) {
         EXPECT_EQ(0u, recorder.calls[i].rfind("thinking", 0));  // the depth ended it, not time
@@ -43,43 +40,36 @@ TEST(SearchListener, FixedDepthReportsLinesAndTheMove) {
     }
     EXPECT_EQ(0u, recorder.pvs.back().rfind("d1d8 ", 0)) << recorder.pvs.back();
     EXPECT_EQ(XboardLineText(Search->LastLine), recorder.pvs.back());
-    EXPECT_EQ(Search->LastScore, recorder.lines.back().Score);
+    EXPECT_EQ(result.Score, recorder.lines.back().Score);
 }
 
-TEST(SearchListener, StopOnTimeSendsTheFinalLineThenResign) {
+TEST(SearchListener, StopOnTimeSendsTheFinalLine) {
     SetUpSearch("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-    Search->Time.SetFixedTime(0);  // stops at the first check after iteration 3
-    Search->RESIGN_VALUE = Search->RESIGN_BOARD_VAL = FullWindow;  // every score resigns
-    Search->RESIGN_DURATION = 1;
-    Search->ResignCount = 0;
     Recorder recorder;
-    Search->Listener = &recorder;
-    Search->Think(MaxSearchDepth);
-    Search->Listener = nullptr;
-    Search->ResignCount = 0;
-    ASSERT_GE(recorder.calls.size(), 4u);
-    const size_t n = recorder.calls.size();
-    EXPECT_EQ("final 4", recorder.calls[n - 3]);
-    EXPECT_EQ("resign", recorder.calls[n - 2]);
-    EXPECT_EQ("best " + MoveToText(Search->RootBest), recorder.calls[n - 1]);
+    TSearchRequest request = DepthRequest(MaxSearchDepth, &recorder);
+    request.Plan.TimeLimitMs = 0;  // stops at the first check after iteration 3
+    const TSearchResult& result = Search->Think(request);
+    ASSERT_GE(recorder.calls.size(), 2u);
+    EXPECT_EQ("final 4", recorder.calls.back());
+    EXPECT_TRUE(result.StoppedOnTime);
+    EXPECT_EQ(4, result.Depth);
+    EXPECT_TRUE(IsLegalHere(result.Move));
     EXPECT_EQ(XboardLineText(Search->LastLine),
               recorder.pvs.back());  // the final line repeats the last one reported
-    EXPECT_EQ(Search->Nodes, recorder.lines.back().Nodes);
+    EXPECT_EQ(result.Nodes, recorder.lines.back().Nodes);
+    EXPECT_EQ(result.Score, recorder.lines.back().Score);
 }
 
 // MultiPV's lines as UCI gets them: the rank and first move of each, and the move played.
 struct RankRecorder final : TSearchListener {
     std::vector<int> ranks;
     std::vector<std::string> firsts;
-    std::string best;
     bool WantsShownLines() const override { return true; }
     void Thinking(const TThinkingLine& line) override {
         ranks.push_back(line.Rank);
         firsts.push_back(line.Shown.Line.Length > 0 ? MoveToText(line.Shown.Line.Moves[0]) : "");
     }
     void FinalLine(const TThinkingLine&) override {}
-    void Resign() override {}
-    void BestMove(const TMoveEntry& move) override { best = MoveToText(move); }
 };
 
 TEST(SearchListener, MultiPvSendsWholeIterationsAndPlaysTheFirstLine) {
@@ -87,18 +77,18 @@ TEST(SearchListener, MultiPvSendsWholeIterationsAndPlaysTheFirstLine) {
     // later one: lines go out only as complete sets, and the move is the last set's first.
     for (const int64_t nodes : {300, 2'000, 9'000, 30'000, 60'000}) {
         SetUpSearch("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8");
-        Search->Time.Plan.NodeLimit = nodes;
-        Search->MultiPv = 3;
         RankRecorder recorder;
-        Search->Listener = &recorder;
-        Search->Think(MaxSearchDepth);
-        Search->Listener = nullptr;
-        Search->MultiPv = 1;
+        TSearchRequest request = DepthRequest(MaxSearchDepth, &recorder);
+        request.Plan.NodeLimit = nodes;
+        request.MultiPv = 3;
+        const TSearchResult& result = Search->Think(request);
         ASSERT_FALSE(recorder.ranks.empty()) << nodes;
         ASSERT_EQ(0u, recorder.ranks.size() % 3) << nodes;
         for (size_t i = 0; i < recorder.ranks.size(); ++i)
             EXPECT_EQ(static_cast<int>(i % 3) + 1, recorder.ranks[i]) << nodes;
-        EXPECT_EQ(recorder.firsts[recorder.firsts.size() - 3], recorder.best) << nodes;
+        EXPECT_EQ(recorder.firsts[recorder.firsts.size() - 3], MoveToText(result.Move)) << nodes;
+        EXPECT_EQ(3, result.RankedCount) << nodes;
+        EXPECT_TRUE(SameMove(result.Ranked[0].Move, result.Move)) << nodes;
     }
 }
 

@@ -121,11 +121,11 @@ TEST(SearchNode, NullMoveConditions) {
 
     // NULL_IN_PV OFF: none in PvSearch, still in ScoutSearch.
     SetUpSearch(StartFen);
-    Search->NULL_IN_PV = false;
+    Search->Request.Settings.NULL_IN_PV = false;
     FullPvSearch(3);
     EXPECT_EQ(-1000, NullChildDepth());
     SetUpSearch(StartFen);
-    Search->NULL_IN_PV = false;
+    Search->Request.Settings.NULL_IN_PV = false;
     Search->ScoutSearch(3, 0, 1, 0, false);
     EXPECT_EQ(1, NullChildDepth());
 
@@ -143,8 +143,8 @@ TEST(SearchNode, NullMoveConditions) {
 TEST(SearchNode, FutilitySkipsQuietMovesFarBelowAlpha) {
     for (const bool on : {true, false}) {
         SetUpSearch(StartFen);  // no captures: every move is quiet
-        Search->FUT_1_ON = on;
-        const int32_t alpha = Evaluate(true) + Search->FUT_1;
+        Search->Request.Settings.FUT_1_ON = on;
+        const int32_t alpha = Evaluate(true) + Search->Request.Settings.FUT_1;
         Search->Nodes = 0;
         const int32_t score = Search->ScoutSearch(1, alpha, alpha + 1, 0, false);
         if (on) {

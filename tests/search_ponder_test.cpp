@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/clock.h"
+#include "host/play.h"
 #include "search/search.h"
 
 namespace {
@@ -13,9 +14,10 @@ constexpr int64_t SoftMs = 100, HardMs = 300;
 // The state "go ponder" leaves: an untimed plan, the timed one waiting, the search ten
 // seconds in. Restored by the destructor: the search object is shared by every test.
 struct PonderingSearch {
-    TTimeControl& Time;
+    TSearchClock& Time;
+    TSearchSignals Signals;
     explicit PonderingSearch(int64_t hardMs = HardMs) : Time((CreateSearch(), Search->Time)) {
-        Time = TTimeControl{};
+        Time = TSearchClock{};
         Time.Plan = TSearchPlan{};
         Time.HitPlan = TSearchPlan{};
         Time.HitPlan.SoftLimitMs = SoftMs;
@@ -23,12 +25,11 @@ struct PonderingSearch {
         Time.Pondering = true;
         Time.StartTime = MonotonicMillis() - PonderedMs;
         Search->IterationDepth = 10;
-        Search->StopRequested = false;
-        Search->PonderHitMs = NoPonderHitMs;
+        Search->Request.Signals = &Signals;
     }
     ~PonderingSearch() {
-        Time = TTimeControl{};
-        Search->PonderHitMs = NoPonderHitMs;
+        Time = TSearchClock{};
+        Search->Request.Signals = nullptr;
         Search->TimeExpired = false;
         Search->IterationDepth = 0;
     }
@@ -42,7 +43,7 @@ TEST(SearchPonder, NoClockUntilTheHitThenTheBudgetFromTheHit) {
         EXPECT_EQ(NoLimitMs, s.Time.Plan.HardLimitMs);
 
         // The hit now: ten seconds pondered are a gift, the whole budget is still to come.
-        Search->PonderHitMs = MonotonicMillis();
+        s.Signals.PonderHitMs = MonotonicMillis();
         EXPECT_FALSE(Search->CheckTime());
         EXPECT_FALSE(s.Time.Pondering);
         EXPECT_GE(s.Time.Plan.HardLimitMs, PonderedMs + HardMs);
@@ -51,21 +52,21 @@ TEST(SearchPonder, NoClockUntilTheHitThenTheBudgetFromTheHit) {
     {
         // A hit a second ago has used up a budget of 300 ms.
         PonderingSearch s;
-        Search->PonderHitMs = MonotonicMillis() - 1000;
+        s.Signals.PonderHitMs = MonotonicMillis() - 1000;
         EXPECT_TRUE(Search->CheckTime());
     }
     {
         // A hit read before the search began counts from its start.
         PonderingSearch s;
         s.Time.StartTime = MonotonicMillis();
-        Search->PonderHitMs = s.Time.StartTime - PonderedMs;
+        s.Signals.PonderHitMs = s.Time.StartTime - PonderedMs;
         EXPECT_FALSE(Search->CheckTime());
         EXPECT_EQ(HardMs, s.Time.Plan.HardLimitMs);
     }
     {
         // A plan without a clock stays without one.
         PonderingSearch s(NoLimitMs);
-        Search->PonderHitMs = MonotonicMillis();
+        s.Signals.PonderHitMs = MonotonicMillis();
         EXPECT_FALSE(Search->CheckTime());
         EXPECT_EQ(NoLimitMs, s.Time.Plan.HardLimitMs);
     }
@@ -73,7 +74,7 @@ TEST(SearchPonder, NoClockUntilTheHitThenTheBudgetFromTheHit) {
         // A search that does not ponder (xboard's, a plain "go") takes no hit.
         PonderingSearch s;
         s.Time.Pondering = false;
-        Search->PonderHitMs = MonotonicMillis();
+        s.Signals.PonderHitMs = MonotonicMillis();
         EXPECT_FALSE(Search->CheckTime());
         EXPECT_EQ(NoLimitMs, s.Time.Plan.HardLimitMs);
     }

@@ -6,6 +6,7 @@
 
 #include "common/random.h"
 #include "eval/eval.h"
+#include "host/play.h"
 #include "host/setup.h"
 #include "position/board.h"
 #include "position/fen.h"
@@ -21,11 +22,24 @@ inline void SetUpSearch(const char* fen) {
     CreateSearch();
     InitTables();
     ClearHashTable();
-    Search->Time.SetFixedDepth(MaxSearchDepth);  // the depth decides; no listener: silent
     ASSERT_TRUE(SetPositionFromFen(fen)) << fen;
     KeyHistory[0] = ComputeHashKey();
     SetSideWeights(PersonalityWeights{}, Pos.SideToMove);
 }
+
+// A request that only the depth limits, with the default settings; no listener: silent.
+inline TSearchRequest DepthRequest(int32_t depth, TSearchListener* listener = nullptr) {
+    TSearchLimits limits;
+    limits.Depth = depth;
+    TSearchRequest request;
+    request.Plan = PlanSearch(limits, XboardRules, 0);
+    request.Plan.DepthLimit = depth;  // 0 too: Think searches at least one iteration
+    request.Listener = listener;
+    return request;
+}
+
+// Searches the position set up to `depth`.
+inline const TSearchResult& Think(int32_t depth) { return Search->Think(DepthRequest(depth)); }
 
 // Plays the generated move named by `text` (the first, a queen, for a promotion) and
 // records its key, as the game cycle does. Illegal moves too: some tests need one.

@@ -1,10 +1,10 @@
 // Playing levels: what each level sees and which of its lines it plays.
 #include <gtest/gtest.h>
 
+#include "host/strength.h"
 #include "position/board.h"
 #include "position/movegen.h"
 #include "search/search.h"
-#include "search/strength.h"
 
 namespace {
 

@@ -3,35 +3,36 @@
 #include <cstdio>
 #include <string>
 
+#include "host/game.h"
 #include "search_setup.h"
 
 namespace {
 
 TEST(SearchThink, FindsMateAndLeavesALegalMove) {
     SetUpSearch("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
-    Think(3);
-    EXPECT_EQ("d1d8", MoveToText(Search->RootBest));
-    EXPECT_GT(Search->LastScore, -LostScore);
-    EXPECT_EQ(3, Search->IterationDepth);
+    const TSearchResult& result = Think(3);
+    EXPECT_EQ("d1d8", MoveToText(result.Move));
+    EXPECT_GT(result.Score, -LostScore);
+    EXPECT_EQ(3, result.Depth);
     EXPECT_EQ(0, GamePly);
 }
 
 TEST(SearchThink, SingleLegalMoveStopsAfterThreeIterations) {
     SetUpSearch("7k/8/8/8/8/8/6q1/7K w - - 0 1");  // only Kxg2
-    Think(10);
-    EXPECT_EQ(3, Search->IterationDepth);
-    EXPECT_EQ("h1g2", MoveToText(Search->RootBest));
+    const TSearchResult& result = Think(10);
+    EXPECT_EQ(3, result.Depth);
+    EXPECT_TRUE(result.OnlyMove);
+    EXPECT_EQ("h1g2", MoveToText(result.Move));
 }
 
 TEST(SearchThink, NeverLeavesAStaleOrIllegalMove) {
     // A move of another position, and a depth below 1: still one iteration, a legal move.
     SetUpSearch("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-    Search->RootBest = *FindLegalMove("e2e4");
+    Search->RememberPlayedMove(*FindLegalMove("e2e4"));
     SetUpSearch("4k3/8/8/8/8/8/4r3/4K3 w - - 0 1");  // in check; Kxe2 is the only way out
-    Think(0);
-    EXPECT_EQ(1, Search->IterationDepth);
-    EXPECT_TRUE(IsLegalHere(Search->RootBest));
-    EXPECT_EQ("e1e2", MoveToText(Search->RootBest));
+    const TSearchResult& result = Think(0);
+    EXPECT_EQ(1, result.Depth);
+    EXPECT_EQ("e1e2", MoveToText(result.Move));
 }
 
 TEST(SearchThink, FullStacksLeaveRoomForTheSearch) {
@@ -41,22 +42,27 @@ TEST(SearchThink, FullStacksLeaveRoomForTheSearch) {
         KeyHistory[ply] = 0;
     }
     GamePly = MaxGamePly;
-    Think(4);
+    const TSearchResult& result = Think(4);
     EXPECT_EQ(MaxGamePly - SearchRoom, GamePly);
-    EXPECT_TRUE(IsLegalHere(Search->RootBest));
+    EXPECT_TRUE(IsLegalHere(result.Move));
 }
 
 TEST(SearchThink, ResignRule) {
-    Search->LastScore = -901;
-    EXPECT_FALSE(Search->ResignRuleFires(-501));
-    EXPECT_FALSE(Search->ResignRuleFires(-501));
-    EXPECT_TRUE(Search->ResignRuleFires(-501));   // the third search in a row
-    EXPECT_TRUE(Search->ResignRuleFires(-501));   // and every further one
-    EXPECT_FALSE(Search->ResignRuleFires(-500));  // the board was not bad enough
-    EXPECT_EQ(0, Search->ResignCount);
-    Search->LastScore = -900;
-    EXPECT_FALSE(Search->ResignRuleFires(-600));
-    EXPECT_EQ(0, Search->ResignCount);
+    Game.ResignCount = 0;
+    TSearchResult result;
+    const auto fires = [&](int32_t score, int32_t firstScore) {
+        result.Score = score;
+        result.FirstScore = firstScore;
+        return ResignRuleFires(result);
+    };
+    EXPECT_FALSE(fires(-901, -501));
+    EXPECT_FALSE(fires(-901, -501));
+    EXPECT_TRUE(fires(-901, -501));   // the third search in a row
+    EXPECT_TRUE(fires(-901, -501));   // and every further one
+    EXPECT_FALSE(fires(-901, -500));  // the board was not bad enough
+    EXPECT_EQ(0, Game.ResignCount);
+    EXPECT_FALSE(fires(-900, -600));
+    EXPECT_EQ(0, Game.ResignCount);
 }
 
 std::string RunBench(const char* depth) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/clock.h"
+#include "host/game.h"
 #include "host/level.h"
 #include "search/search.h"
 #include "search/ttable.h"
@@ -11,10 +12,17 @@
 
 namespace {
 
-// The search's time control as at start-up; the tests read and write it through `Time`.
+// xboard's clock as at start-up; the tests read and write it through `Time`.
 TTimeControl& ResetTimeControl() {
+    Game.Clock = TTimeControl{};
+    return Game.Clock;
+}
+
+// The engine's search with a fresh clock under `plan`.
+TSearchClock& ResetSearchClock(const TSearchPlan& plan) {
     CreateSearch();
-    Search->Time = TTimeControl{};
+    Search->Time = TSearchClock{};
+    Search->Time.Plan = plan;
     return Search->Time;
 }
 
@@ -156,8 +164,8 @@ TEST(SearchTime, SettingsFromTheHost) {
 }
 
 TEST(SearchTime, CheckTime) {
-    TTimeControl& tc = ResetTimeControl();
-    tc.SetMoveTimeMs(300);
+    ResetTimeControl().SetMoveTimeMs(300);
+    TSearchClock& tc = ResetSearchClock(Game.Clock.Plan);
     tc.StartTime = MonotonicMillis() - 5000;  // five seconds gone
     Search->IterationDepth = 3;               // the first three iterations always finish
     EXPECT_FALSE(Search->CheckTime());
@@ -345,15 +353,16 @@ TEST(SearchTime, ThePlanEndsTheSearch) {
     // clang-format on
     for (const Case& c : cases) {
         SetUpSearch("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
-        Search->Time.Plan = c.plan;
-        Search->Think(Search->Time.Plan.DepthLimit);
-        EXPECT_EQ(c.lastIteration, Search->IterationDepth) << c.what;
-        EXPECT_TRUE(IsLegalHere(Search->RootBest)) << c.what;
+        TSearchRequest request;
+        request.Plan = c.plan;
+        const TSearchResult& result = Search->Think(request);
+        EXPECT_EQ(c.lastIteration, result.Depth) << c.what;
+        EXPECT_TRUE(IsLegalHere(result.Move)) << c.what;
     }
 }
 
 TEST(SearchTime, ClockReadings) {
-    TTimeControl& tc = ResetTimeControl();
+    TSearchClock& tc = ResetSearchClock(TSearchPlan{});
     tc.StartClock();
     tc.StartTime -= 1'999;  // thinking lines show whole seconds
     tc.SearchStart -= 2'345;

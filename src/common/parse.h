@@ -5,7 +5,10 @@
 #include <charconv>
 #include <concepts>
 #include <optional>
+#include <sstream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // The whole text as a decimal integer of type T: an optional minus (for a signed T), then
 // digits only. Nothing when anything else is there (a plus, a blank, a lone "-", "1-2"), the
@@ -40,4 +43,12 @@ inline std::string_view FirstWord(std::string_view line) {
     size_t end = 0;
     while (end < line.size() && static_cast<unsigned char>(line[end]) > ' ') ++end;
     return line.substr(0, end);
+}
+
+// The words of a line, split at blanks, tabs and line ends.
+inline std::vector<std::string> SplitWords(std::string_view line) {
+    std::vector<std::string> words;
+    std::istringstream in{std::string(line)};
+    for (std::string w; in >> w;) words.push_back(w);
+    return words;
 }

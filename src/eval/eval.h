@@ -122,6 +122,8 @@ void CreateEval();  // allocates the one TEval with its defaults, once at start-
 // The evaluation as CreateEval leaves it (defaults, empty caches), in the memory it has.
 void ResetEval();
 void FreeEval();
+// Empties both caches, keeping the settings: cached scores made with other weights go.
+void ClearEvalCaches();
 void BuildBlackTables();  // the Black copies of the square tables (InitTables)
 
 // Copies the weights into SideWeights for an engine playing `engineColour`.

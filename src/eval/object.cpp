@@ -1,4 +1,6 @@
 // object.cpp: the one evaluation object and the per-colour weights.
+#include <algorithm>
+#include <iterator>
 #include <new>
 
 #include "common/large_table.h"
@@ -26,6 +28,12 @@ void ResetEval() {
 void FreeEval() {
     FreeLargeTable(Eval);
     Eval = nullptr;
+}
+
+void ClearEvalCaches() {
+    if (!Eval) return;
+    std::fill(std::begin(Eval->EvalCache), std::end(Eval->EvalCache), CacheEntry{});
+    std::fill(std::begin(Eval->PawnCache), std::end(Eval->PawnCache), CacheEntry{});
 }
 
 void SetSideWeights(const PersonalityWeights& w, int engineColour) {

@@ -16,16 +16,18 @@ namespace {
 
 enum class Form { Number, On, Off, FileName, Futility };
 
-// One key of the table and the setting it writes: a member of the evaluation or search
-// object, of the personality weights or of the book. Exactly one member pointer is set
+// One key of the table and the setting it writes: a member of the evaluation object, of the
+// game's search settings, of the game's own settings, of the personality weights or of the
+// book. Exactly one member pointer is set
 // (two for futility: margin and switch).
 struct Key {
     const char* Name;
     Form ValueForm;
     int32_t TEval::*EvalNumber = nullptr;
     bool TEval::*EvalSwitch = nullptr;
-    int32_t TSearch::*SearchNumber = nullptr;
-    bool TSearch::*SearchSwitch = nullptr;
+    int32_t TSearchSettings::*SearchNumber = nullptr;
+    bool TSearchSettings::*SearchSwitch = nullptr;
+    int32_t TGameSettings::*GameNumber = nullptr;
     int32_t PersonalityWeights::*Weight = nullptr;
     std::string TBook::*FileName = nullptr;
     int32_t Minimum = INT32_MIN;  // a value below it is taken as it
@@ -42,18 +44,27 @@ constexpr Key EvalSwitch(const char* name, Form form, bool TEval::*field) {
     k.EvalSwitch = field;
     return k;
 }
-constexpr Key SearchNumber(const char* name, int32_t TSearch::*field, int32_t minimum = INT32_MIN) {
+constexpr Key SearchNumber(const char* name, int32_t TSearchSettings::*field,
+                           int32_t minimum = INT32_MIN) {
     Key k{name, Form::Number};
     k.SearchNumber = field;
     k.Minimum = minimum;
     return k;
 }
-constexpr Key SearchSwitch(const char* name, Form form, bool TSearch::*field) {
+constexpr Key GameNumber(const char* name, int32_t TGameSettings::*field,
+                         int32_t minimum = INT32_MIN) {
+    Key k{name, Form::Number};
+    k.GameNumber = field;
+    k.Minimum = minimum;
+    return k;
+}
+constexpr Key SearchSwitch(const char* name, Form form, bool TSearchSettings::*field) {
     Key k{name, form};
     k.SearchSwitch = field;
     return k;
 }
-constexpr Key Futility(const char* name, int32_t TSearch::*margin, bool TSearch::*on) {
+constexpr Key Futility(const char* name, int32_t TSearchSettings::*margin,
+                       bool TSearchSettings::*on) {
     Key k{name, Form::Futility};
     k.SearchNumber = margin;
     k.SearchSwitch = on;
@@ -73,10 +84,10 @@ constexpr Key BookName(const char* name, std::string TBook::*field) {
 // The keys in the order in which they are tested.
 // clang-format off
 const Key Keys[] = {
-    SearchNumber("RESIGN_VALUE", &TSearch::RESIGN_VALUE),
-    SearchNumber("RESIGN_BOARD_VAL", &TSearch::RESIGN_BOARD_VAL),
-    SearchNumber("RESIGN_DURATION", &TSearch::RESIGN_DURATION),
-    SearchNumber("STRENGTH_ELO", &TSearch::STRENGTH_ELO, 0),
+    GameNumber("RESIGN_VALUE", &TGameSettings::RESIGN_VALUE),
+    GameNumber("RESIGN_BOARD_VAL", &TGameSettings::RESIGN_BOARD_VAL),
+    GameNumber("RESIGN_DURATION", &TGameSettings::RESIGN_DURATION),
+    GameNumber("STRENGTH_ELO", &TGameSettings::STRENGTH_ELO, 0),
 
     BookName("MAIN_BOOK_NAME", &TBook::MAIN_BOOK_NAME),
     BookName("GUIDE_BOOK_NAME", &TBook::GUIDE_BOOK_NAME),
@@ -140,19 +151,19 @@ const Key Keys[] = {
     EvalNumber("MOB_ONE", &TEval::MOB_ONE),
     EvalNumber("MOB_TWO", &TEval::MOB_TWO),
 
-    SearchSwitch("NULL_IN_PV ON", Form::On, &TSearch::NULL_IN_PV),
-    SearchSwitch("NULL_IN_PV OFF", Form::Off, &TSearch::NULL_IN_PV),
-    SearchSwitch("IID ON", Form::On, &TSearch::IID),
-    SearchSwitch("IID OFF", Form::Off, &TSearch::IID),
-    SearchSwitch("PVS ON", Form::On, &TSearch::PVS),
-    SearchSwitch("PVS OFF", Form::Off, &TSearch::PVS),
+    SearchSwitch("NULL_IN_PV ON", Form::On, &TSearchSettings::NULL_IN_PV),
+    SearchSwitch("NULL_IN_PV OFF", Form::Off, &TSearchSettings::NULL_IN_PV),
+    SearchSwitch("IID ON", Form::On, &TSearchSettings::IID),
+    SearchSwitch("IID OFF", Form::Off, &TSearchSettings::IID),
+    SearchSwitch("PVS ON", Form::On, &TSearchSettings::PVS),
+    SearchSwitch("PVS OFF", Form::Off, &TSearchSettings::PVS),
 
-    Futility("FUT_1", &TSearch::FUT_1, &TSearch::FUT_1_ON),
-    Futility("FUT_2", &TSearch::FUT_2, &TSearch::FUT_2_ON),
+    Futility("FUT_1", &TSearchSettings::FUT_1, &TSearchSettings::FUT_1_ON),
+    Futility("FUT_2", &TSearchSettings::FUT_2, &TSearchSettings::FUT_2_ON),
 
-    SearchNumber("DISABLE_PVS_FROM", &TSearch::DISABLE_PVS_FROM),
-    SearchNumber("DISABLE_IID_FROM", &TSearch::DISABLE_IID_FROM, 1),
-    SearchNumber("ASPIRATION_WINDOW", &TSearch::ASPIRATION_WINDOW),
+    SearchNumber("DISABLE_PVS_FROM", &TSearchSettings::DISABLE_PVS_FROM),
+    SearchNumber("DISABLE_IID_FROM", &TSearchSettings::DISABLE_IID_FROM, 1),
+    SearchNumber("ASPIRATION_WINDOW", &TSearchSettings::ASPIRATION_WINDOW),
 };
 // clang-format on
 
@@ -160,14 +171,15 @@ const Key Keys[] = {
 // no search object, say).
 int32_t* NumberTarget(const Key& key) {
     if (key.EvalNumber) return Eval ? &(Eval->*key.EvalNumber) : nullptr;
-    if (key.SearchNumber) return Search ? &(Search->*key.SearchNumber) : nullptr;
+    if (key.SearchNumber) return &(Game.SearchSettings.*key.SearchNumber);
+    if (key.GameNumber) return &(Game.Settings.*key.GameNumber);
     if (key.Weight) return &(Game.Personality.*key.Weight);
     return nullptr;
 }
 
 bool* SwitchTarget(const Key& key) {
     if (key.EvalSwitch) return Eval ? &(Eval->*key.EvalSwitch) : nullptr;
-    if (key.SearchSwitch) return Search ? &(Search->*key.SearchSwitch) : nullptr;
+    if (key.SearchSwitch) return &(Game.SearchSettings.*key.SearchSwitch);
     return nullptr;
 }
 

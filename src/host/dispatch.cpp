@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/clock.h"
 #include "common/parse.h"
 #include "common/version.h"
 #include "host/channel.h"
 #include "host/engine.h"
 #include "host/game.h"
 #include "host/level.h"
+#include "host/play.h"
 #include "host/setup.h"
 #include "host/strength.h"
 #include "host/xboard_listener.h"
@@ -214,12 +216,11 @@ void DispatchLine(std::string_view line) {
     if (Contains(line, "level ")) ParseLevel(line);
     if (Contains(line, "list")) ListMoves();
     if (Contains(line, "sd ")) {
-        if (auto depth = ParseInteger<int32_t>(FirstNumber(line)))
-            Search->Time.SetFixedDepth(*depth);
+        if (auto depth = ParseInteger<int32_t>(FirstNumber(line))) Game.Clock.SetFixedDepth(*depth);
     }
     if (Contains(line, "st ")) {
         if (auto seconds = ParseInteger<int32_t>(FirstNumber(line)))
-            Search->Time.SetFixedTime(*seconds);
+            Game.Clock.SetFixedTime(*seconds);
     }
     if (Contains(line, "stest")) SpeedTest();
     if (Contains(line, "stop")) Game.Waiting = true;
@@ -259,13 +260,13 @@ void ListMoves() {
 
 void SpeedTest() {
     WriteDiagnostic(" Testing move generation speed, please wait... \r\n");
-    // The search's own clock readings: the next level-mode allocation counts this run.
-    TTimeControl& control = Search->Time;
-    control.StartClock();
+    // The next level-mode allocation charges this run, as if it were the last search.
+    const int64_t start = MonotonicMillis();
     TMoveList moves;
     for (int i = 0; i < SpeedTestRuns; ++i) GenerateMoves(moves);
-    control.StopClock();
-    const int64_t seconds = control.ElapsedMillis() / 1000;
+    const int64_t elapsed = MonotonicMillis() - start;
+    Game.Clock.LastSearchMs = std::max<int64_t>(elapsed, 0);
+    const int64_t seconds = elapsed / 1000;
     WriteDiagnostic(
         FormatMinutesSeconds(static_cast<int32_t>(std::min<int64_t>(seconds, INT32_MAX))) + "\r\n");
 }

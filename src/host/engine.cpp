@@ -15,6 +15,7 @@
 #include "host/dispatch.h"
 #include "host/game.h"
 #include "host/platform.h"
+#include "host/play.h"
 #include "host/reader.h"
 #include "host/setup.h"
 #include "host/uci.h"
@@ -33,7 +34,7 @@ int RunEngine(bool uci) {
     // Start-up. Lines the reader takes in meanwhile wait in the hand-off until the loop.
     SeedRandomFromClock();
     Game = TGame{};
-    CreateSearch();  // before the reader: UCI's reader sets its stop request
+    CreateSearch();
     StartReader(uci ? ReceiveUciLine : nullptr);
     if (!uci) SendLine("feature done=0", true);
     LoadKeyTable("rand.dat");  // an unwritable directory leaves the table in memory only
@@ -41,7 +42,6 @@ int RunEngine(bool uci) {
     CreateBook();
     ReadConfigFile("tarnwick.ini");
     LoadBooks();
-    Search->Listener = XboardListener();
     StartNewGame();
     if (uci) {
         RunUci(std::nullopt);
@@ -82,7 +82,7 @@ void ResetEngineState(uint64_t keySeed) {
     ResetEval();
     ResetBook();
     FreeSearch();
-    CreateSearch();  // its results, tables and time control; no listener: a silent search
+    CreateSearch();  // its results and tables
     Game = TGame{};
     std::fill(std::begin(SideWeights), std::end(SideWeights), 100);
     ResizeHashTable(DefaultHashMegabytes);  // a UCI session may have chosen another size

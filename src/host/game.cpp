@@ -1,5 +1,6 @@
 #include "host/game.h"
 
+#include <climits>
 #include <cstdint>
 #include <optional>
 
@@ -7,7 +8,10 @@
 #include "eval/eval.h"
 #include "host/channel.h"
 #include "host/engine.h"
+#include "host/play.h"
 #include "host/reader.h"
+#include "host/strength.h"
+#include "host/xboard_listener.h"
 #include "position/attacks.h"
 #include "position/board.h"
 #include "position/keys.h"
@@ -42,6 +46,16 @@ std::optional<TMoveEntry> GameBookMove() {
     return ChooseBookMove();
 }
 
+bool ResignRuleFires(const TSearchResult& result) {
+    const TGameSettings& rule = Game.Settings;
+    if (result.Score < rule.RESIGN_VALUE && result.FirstScore < rule.RESIGN_BOARD_VAL) {
+        if (Game.ResignCount < INT32_MAX) ++Game.ResignCount;
+        return Game.ResignCount >= rule.RESIGN_DURATION;
+    }
+    Game.ResignCount = 0;
+    return false;
+}
+
 void EngineMove() {
     KeepRoomForSearch();
     // Mated or stalemated: any move would be illegal.
@@ -51,25 +65,29 @@ void EngineMove() {
         return;
     }
     SetSideWeights(Game.Personality, Pos.SideToMove);
-    Search->Time.Allocate({GameMoveNumber(), Game.EngineClockMs});
+    Game.Clock.Allocate({GameMoveNumber(), Game.EngineClockMs});
     Game.EngineClockMs.reset();
     TMoveEntry move{};
     if (const auto bookMove = GameBookMove()) {
-        move = *bookMove;
+        // The book hands over a legal move; one guard all the same, as an illegal move would
+        // forfeit the game.
+        move = *GuardMove(legal, *bookMove);
     } else {
         if (Game.SearchedMoveCount < INT32_MAX) ++Game.SearchedMoveCount;
         BeginSearchWatch();
-        Search->LevelElo = Search->STRENGTH_ELO;
-        Think(Search->Time.Plan.DepthLimit);
+        TSearchRequest request = GameRequest(Game.Clock.Plan, XboardListener());
+        const TSearchOutcome outcome = RunSearch(request, GameLevelElo());
+        Game.Clock.LastSearchMs = outcome.ElapsedMs;
+        // The final line of a search stopped on time may be followed by "resign"; the move
+        // is still played.
+        if (outcome.Result->StoppedOnTime && ResignRuleFires(*outcome.Result) &&
+            !SearchMoveDropped() && !Game.Analysing)
+            SendLine("resign", true);
         // "new", "force", "undo" and the like ended the search: they take effect next, and
         // a move now would belong to the game they leave.
         if (!EndSearchWatch()) return;
-        move = Game.SearchedMove;  // handed over by the listener
+        move = outcome.Move;
     }
-    // The book and the search each hand over a legal move; one guard all the same, as an
-    // illegal move would forfeit the game.
-    const TMoveEntry* chosen = legal.Find(move);
-    move = chosen ? *chosen : legal[0];
     Search->RememberPlayedMove(move);  // the next search tries it first, as its own best move
     MakeMove(move);
     SendMove(move);
@@ -80,16 +98,16 @@ void AnalysePosition(int32_t maxDepth) {
     if (LinesWaiting() || !HasLegalMove()) return;  // mated or stalemated: nothing to search
     KeepRoomForSearch();
     SetSideWeights(Game.Personality, Pos.SideToMove);
-    TTimeControl& time = Search->Time;
     TSearchLimits limits;
     limits.Infinite = true;
     limits.Depth = maxDepth;
-    time.Plan = PlanSearch(limits, XboardRules, time.OverheadMs);
+    TSearchRequest request =
+        GameRequest(PlanSearch(limits, XboardRules, Game.Clock.OverheadMs), XboardListener());
     BeginSearchWatch(true);
-    Search->LevelElo = 0;  // analysis at full strength
-    Think(time.Plan.DepthLimit);
+    const TSearchResult& result = Search->Think(request);  // analysis at full strength
+    if (result.StoppedOnTime) ResignRuleFires(result);     // counts, never resigns
     EndSearchWatch();
-    time.LastSearchMs = 0;  // analysis is on no one's clock
+    Game.Clock.LastSearchMs = 0;  // analysis is on no one's clock
 }
 
 bool OpponentMove(std::string_view line) {

@@ -18,8 +18,18 @@ struct TEditBoard {
     char Squares[8][8] = {};  // [rank from 8][file from a]
 };
 
-// What the host keeps between commands. The position itself belongs to position/, the
-// search's results to the search object.
+// The game's settings from tarnwick.ini, each named after its key:
+//   RESIGN_VALUE n, RESIGN_BOARD_VAL n, RESIGN_DURATION n   the resign rule (ResignRuleFires)
+//   STRENGTH_ELO n                 the playing level (strength.h); 0: full strength
+struct TGameSettings {
+    int32_t RESIGN_VALUE = -900;      // last score below this ...
+    int32_t RESIGN_BOARD_VAL = -500;  // ... and depth-1 score below this count toward resigning
+    int32_t RESIGN_DURATION = 3;      // searches in a row that send "resign"
+    int32_t STRENGTH_ELO = 0;         // the level games are played at
+};
+
+// What the host keeps between commands. The position itself belongs to position/, what the
+// search learns to the search object.
 struct TGame {
     bool ForceMode = false;      // "force": moves are played and not answered, until "go" or "new"
     bool Waiting = false;        // "stop": the opponent's moves are not answered until "go"
@@ -32,7 +42,10 @@ struct TGame {
     std::optional<int64_t> OpponentClockMs;
     TEditBoard Edit;
     PersonalityWeights Personality;  // set by tarnwick.ini
-    TMoveEntry SearchedMove{};       // the last search's move, as its listener handed it over
+    TGameSettings Settings;          // set by tarnwick.ini and the level options
+    TSearchSettings SearchSettings;  // set by tarnwick.ini; every search gets them
+    TTimeControl Clock;              // xboard's clock; the move overhead in both protocols
+    int32_t ResignCount = 0;         // searches in a row that met both resign thresholds
 };
 extern TGame Game;
 
@@ -51,6 +64,10 @@ void EngineMove();
 // Analysis: searches the position without the book, sending thinking lines, until a line
 // comes (none waits when it begins) or the depth is reached. Nothing is played.
 void AnalysePosition(int32_t maxDepth = MaxSearchDepth);
+
+// Counts a search that stopped on time toward resigning (a new game starts the count
+// afresh); true when "resign" is due.
+bool ResignRuleFires(const TSearchResult& result);
 
 // Plays the move named by the line's start (FindLegalMove: a fifth "n", "b" or "r" picks an
 // under-promotion). False, with nothing changed, when it names no legal move.

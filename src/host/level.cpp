@@ -2,8 +2,8 @@
 
 #include "common/parse.h"
 #include "host/dispatch.h"
+#include "host/game.h"
 #include "position/notation.h"
-#include "search/search.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ void ParseLevel(std::string_view line) {
     const auto level = ReadLevel(line);
     if (!level) return;
     if (level->MovesPerPeriod == 0)
-        Search->Time.SetIncremental(level->BaseSeconds, level->IncrementSeconds);
+        Game.Clock.SetIncremental(level->BaseSeconds, level->IncrementSeconds);
     else
-        Search->Time.SetPeriods(level->MovesPerPeriod, level->BaseSeconds);
+        Game.Clock.SetPeriods(level->MovesPerPeriod, level->BaseSeconds);
 }

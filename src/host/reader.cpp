@@ -10,8 +10,8 @@
 #include "common/parse.h"
 #include "host/channel.h"
 #include "host/platform.h"
+#include "host/play.h"
 #include "host/uci.h"
-#include "search/search.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ void ActDuringSearch(Handoff& h, TInboxLine& line) {
     if (kind == TInterrupt::None) return;
     if (!line.Echoed) Echo(line.Text);
     line.Echoed = true;
-    Search->StopRequested = true;
+    SearchSignals().Stop = true;
     if (kind == TInterrupt::DropMove) h.DropMove = true;
 }
 
@@ -105,7 +105,7 @@ void ReaderBody() {
                     // dropped; a search ends without its move, as after "quit".
                     h.InputEnded = true;
                     if (h.Searching) {
-                        Search->StopRequested = true;
+                        SearchSignals().Stop = true;
                         h.DropMove = true;
                     }
                     h.Changed.notify_all();
@@ -120,7 +120,7 @@ void ReaderBody() {
                 if (h.Searching && h.Analysing && !h.DropMove && h.Lines.empty() &&
                     Trim(line) == ".") {
                     Echo(line);
-                    Search->StatusRequested = true;
+                    SearchSignals().StatusWanted = true;
                     continue;
                 }
                 TInboxLine entry{std::move(line)};
@@ -200,10 +200,11 @@ void BeginSearchWatch(bool analysis) {
     h.Searching = true;
     h.Analysing = analysis;
     h.DropMove = false;
-    Search->StopRequested = false;
-    Search->StatusRequested = false;
+    TSearchSignals& signals = SearchSignals();
+    signals.Stop = false;
+    signals.StatusWanted = false;
     if (h.InputEnded) {
-        Search->StopRequested = true;
+        signals.Stop = true;
         h.DropMove = true;
     }
     for (TInboxLine& line : h.Lines) ActDuringSearch(h, line);

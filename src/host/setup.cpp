@@ -3,6 +3,7 @@
 
 #include "eval/eval.h"
 #include "host/game.h"
+#include "host/play.h"
 #include "position/board.h"
 #include "search/search.h"
 
@@ -16,6 +17,7 @@ void StartNewGame() {
     SetInitialPosition();
     CreateSearch();
     Search->NewGame();
+    Game.ResignCount = 0;
     Game.ForceMode = false;
     Game.Edit.Active = false;
     Game.SearchedMoveCount = 0;  // each game asks the books again

@@ -5,6 +5,6 @@
 void InitTables();
 
 // A new game, for every protocol and at start-up: InitTables, the initial position, the
-// search's new-game state (history, resign count), no xboard force or edit mode, and the
+// search's new-game state (history), the resign count, no xboard force or edit mode, and the
 // books asked again.
 void StartNewGame();

@@ -22,9 +22,11 @@
 #include "host/config.h"
 #include "host/engine.h"
 #include "host/game.h"
+#include "host/play.h"
 #include "host/reader.h"
 #include "host/setup.h"
 #include "host/strength.h"
+#include "host/uci_position.h"
 #include "position/board.h"
 #include "position/fen.h"
 #include "position/keys.h"
@@ -41,7 +43,9 @@ constexpr int64_t MaxMoveOverhead = 5000;
 // search would flood the GUI with them.
 constexpr int64_t CurrMoveAfterMs = 1000;
 
+// UCI's own options; the rest live with the game, the books and the evaluation.
 bool OwnBook = true;
+int32_t MultiPv = 1;
 
 // Shared by the reader thread and the main thread.
 struct TInbox {
@@ -59,13 +63,6 @@ TInbox& Inbox = *new TInbox;
 // Output as it stands: option names and "Tarnwick" keep their capitals.
 void Send(std::string_view text) { SendResultLine(text); }
 void SendInfo(std::string_view text) { Send("info string " + std::string(text)); }
-
-std::vector<std::string> Words(std::string_view line) {
-    std::vector<std::string> words;
-    std::istringstream in{std::string(line)};
-    for (std::string w; in >> w;) words.push_back(w);
-    return words;
-}
 
 // The score as the shown line bears it out (shown_line.h), with the bound it is.
 std::string UciScore(const TShownLine& shown) {
@@ -87,10 +84,6 @@ class TUciListener final : public TSearchListener {
         std::string text = "info depth " + std::to_string(line.Depth) + " seldepth " +
                            std::to_string(line.SelDepth);
         if (line.Rank > 0) text += " multipv " + std::to_string(line.Rank);
-        if (line.Rank <= 1) {
-            LineMove = pv.Moves[0];
-            LineReply = pv.Length >= 2 ? std::optional<TMove>(pv.Moves[1]) : std::nullopt;
-        }
         text += " score " + UciScore(line.Shown) + Counts(line.Nodes, ms) + " hashfull " +
                 std::to_string(HashFullPermill());
         for (int i = 0; i < pv.Length; ++i)
@@ -101,19 +94,12 @@ class TUciListener final : public TSearchListener {
     void FinalLine(const TThinkingLine& line) override {
         Send("info" + Counts(line.Nodes, std::max<int64_t>(line.ElapsedMillis, 0)));
     }
-    void Resign() override {}  // GUIs adjudicate
     // Once per root move of a root search, after the first second.
     void SearchingRootMove(const TSearchStatus& status) override {
         if (status.ElapsedMillis < CurrMoveAfterMs) return;
         Send("info currmove " + MoveToText(status.Move, TPromotionText::Always) +
              " currmovenumber " + std::to_string(status.MovesTotal - status.MovesLeft));
     }
-    // "bestmove" goes out once the GUI may have it (after "stop" for "go infinite").
-    void BestMove(const TMoveEntry& move) override { Move = move; }
-
-    TMoveEntry Move{};  // the last search's move
-    // The first two moves of the best line sent last: the move and the reply it expects.
-    std::optional<TMove> LineMove, LineReply;
     using TClock = std::chrono::steady_clock;
     TClock::time_point Start{};  // when the search began, for the rate
 
@@ -134,10 +120,7 @@ TUciListener Listener;
 
 void ClearCaches() {
     ClearHashTable();
-    if (Eval) {
-        std::fill(std::begin(Eval->EvalCache), std::end(Eval->EvalCache), CacheEntry{});
-        std::fill(std::begin(Eval->PawnCache), std::end(Eval->PawnCache), CacheEntry{});
-    }
+    ClearEvalCaches();
 }
 
 // The dialog shows what a GUI user sets: the books, the settings file and the clock's
@@ -231,12 +214,12 @@ void SetOption(std::string_view line) {
         ClearCaches();  // cached scores were made with the old weights
     } else if (name == "Move Overhead") {
         if (const auto ms = ParseIntegerIn<int64_t>(value, 0, MaxMoveOverhead))
-            Search->Time.OverheadMs = *ms;  // xboard's charge per move too
+            Game.Clock.OverheadMs = *ms;  // xboard's charge per move too
         else
             SendInfo("Move Overhead takes 0 to " + std::to_string(MaxMoveOverhead));
     } else if (name == "MultiPV") {
         if (const auto lines = ParseIntegerIn<int32_t>(value, 1, MaxMultiPv))
-            Search->MultiPv = *lines;
+            MultiPv = *lines;
         else
             SendInfo("MultiPV takes 1 to " + std::to_string(MaxMultiPv));
     } else if (name == "UCI_LimitStrength") {
@@ -256,57 +239,15 @@ void SetOption(std::string_view line) {
     }
 }
 
-// "position startpos|fen FEN [moves M...]". A bad FEN leaves the initial position; the moves
-// are played until the first one that is not legal.
-void SetPosition(const std::vector<std::string>& words) {
-    size_t i = 1;
-    bool fenOk = true;
-    if (i < words.size() && words[i] == "startpos") {
-        SetInitialPosition();
-        ++i;
-    } else if (i < words.size() && words[i] == "fen") {
-        std::string fen;
-        for (++i; i < words.size() && words[i] != "moves"; ++i)
-            fen += (fen.empty() ? "" : " ") + words[i];
-        std::string error;
-        fenOk = SetPositionFromFen(fen, &error);
-        if (!fenOk) {
-            SendInfo("bad fen '" + fen + "' (" + error + "): using the initial position");
-            SetInitialPosition();
-        }
-    } else {
-        SendInfo("position needs startpos or fen: using the initial position");
-        SetInitialPosition();
-        fenOk = false;
-    }
-    RecordKey();
-    if (!fenOk) return;
-    if (i < words.size() && words[i] != "moves") {
-        SendInfo("position: expected 'moves', got '" + words[i] + "'");
-        return;
-    }
-    for (++i; i < words.size(); ++i) {
-        KeepRoomForSearch();  // as in a game: long move lists drop their oldest plies
-        const std::optional<TMoveEntry> move =
-            words[i].size() <= 5 ? FindLegalMove(words[i]) : std::nullopt;
-        if (!move ||
-            (words[i].size() == 5 && MoveToText(*move, TPromotionText::Always) != words[i])) {
-            SendInfo("illegal move '" + words[i] + "': the position stops before it");
-            return;
-        }
-        MakeMove(*move);
-        RecordKey();
-    }
-}
-
 // Main thread: waits until "stop" or "quit" has stopped the search (go infinite), or with
 // `orHit` until "ponderhit" has come (go ponder: a search that ended before the hit).
 void WaitForStop(bool orHit = false) {
     if (!Inbox.Threaded) return;
     std::unique_lock<std::mutex> lock(Inbox.Mutex);
     Inbox.Changed.wait(lock, [orHit] {
-        return Search->StopRequested.load() || Inbox.Ended ||
-               (orHit && Search->PonderHitMs.load() != NoPonderHitMs);
+        const TSearchSignals& signals = SearchSignals();
+        return signals.Stop.load() || Inbox.Ended ||
+               (orHit && signals.PonderHitMs.load() != NoPonderHitMs);
     });
 }
 
@@ -321,15 +262,15 @@ void SendBestMove(const std::string& move, const std::optional<TMoveEntry>& repl
          (reply ? " ponder " + MoveToText(*reply, TPromotionText::Always) : std::string()));
 }
 
-// The reply that the search's best line expects to `move`, when the line goes on past it;
-// nothing after a book move or a line that ends with the move (a mate, a draw).
-std::optional<TMoveEntry> ExpectedReply(const TMoveEntry& move) {
-    if (!Listener.LineMove || !Listener.LineReply || !SameMove(*Listener.LineMove, move))
-        return std::nullopt;
+// The reply that the search's last line shown expects to `move`, when `move` is the search's
+// and the line goes on past it; nothing after a book move, a level's other choice or a line
+// that ends with the move (a mate, a draw).
+std::optional<TMoveEntry> ExpectedReply(const TMoveEntry& move, const TSearchResult& result) {
+    if (!result.Ponder || !SameMove(result.Move, move)) return std::nullopt;
     // The line was checked when it was sent; this guards the pairing with the move played.
     MakeMove(move);
     const TMoveList replies = LegalMoves();
-    const TMoveEntry* reply = replies.Find(*Listener.LineReply);
+    const TMoveEntry* reply = replies.Find(*result.Ponder);
     const std::optional<TMoveEntry> expected =
         reply ? std::optional<TMoveEntry>(*reply) : std::nullopt;
     UnmakeMove();
@@ -347,8 +288,8 @@ bool LooksLikeMove(const std::string& w) {
 TRootMoves RootMovesOf(const std::vector<std::string>& listed) {
     TRootMoves moves;
     for (const std::string& text : listed) {
-        const std::optional<TMoveEntry> move = FindLegalMove(text);
-        if (!move || (text.size() == 5 && MoveToText(*move, TPromotionText::Always) != text)) {
+        const std::optional<TMoveEntry> move = FindUciMove(text);
+        if (!move) {
             SendInfo("searchmoves: ignored '" + text + "', not a legal move");
             continue;
         }
@@ -414,51 +355,54 @@ void Go(const std::vector<std::string>& words, int32_t depthCap) {
     }
 
     SetSideWeights(Game.Personality, Pos.SideToMove);
-    std::optional<TMoveEntry> chosen;
     // The books play games on a clock; analysis (infinite, ponder, a fixed time, depth or
     // node count, a choice of root moves) searches.
-    Search->SearchMoves = RootMovesOf(listed);
     const bool playing = !limits.Infinite && !ponder && limits.TimeLeftMs && !limits.MoveTimeMs &&
                          limits.Depth == 0 && limits.Nodes == 0 && listed.empty();
-    if (OwnBook && playing) chosen = ChooseBookMove();
-    Listener.LineMove = Listener.LineReply = std::nullopt;
-    if (chosen && legal.Find(*chosen)) {
-        Listener.Move = *chosen;
+    const std::optional<TMoveEntry> bookMove =
+        OwnBook && playing ? ChooseBookMove() : std::optional<TMoveEntry>{};
+    TMoveEntry move{};
+    std::optional<TMoveEntry> reply;
+    if (bookMove && legal.Find(*bookMove)) {
+        move = *bookMove;
         if (limits.Infinite) WaitForStop();
     } else {
         // Pondering searches with no clock; at the hit the search takes the plan that "go"
         // would have made of the same clock.
-        TTimeControl& time = Search->Time;
-        time.HitPlan = PlanSearch(limits, UciRules, time.OverheadMs);
-        time.HitPlan.DepthLimit = std::min(time.HitPlan.DepthLimit, depthCap);
-        time.Pondering = ponder;
+        const int64_t overheadMs = Game.Clock.OverheadMs;
+        TSearchPlan hitPlan = PlanSearch(limits, UciRules, overheadMs);
+        hitPlan.DepthLimit = std::min(hitPlan.DepthLimit, depthCap);
         TSearchLimits searched = limits;
         searched.Infinite = limits.Infinite || ponder;
-        time.Plan = PlanSearch(searched, UciRules, time.OverheadMs);
-        time.Plan.DepthLimit = time.HitPlan.DepthLimit;
+        TSearchRequest request = GameRequest(PlanSearch(searched, UciRules, overheadMs), &Listener);
+        request.Plan.DepthLimit = hitPlan.DepthLimit;
+        request.Ponder = ponder;
+        request.HitPlan = hitPlan;
+        request.MultiPv = MultiPv;
+        request.SearchMoves = RootMovesOf(listed);
         Listener.Start = TUciListener::TClock::now();
-        Search->LevelElo = limits.Infinite ? 0 : Search->STRENGTH_ELO;  // analysis: full strength
+        const int32_t levelElo = limits.Infinite ? 0 : GameLevelElo();  // analysis: full strength
         bool search = true;
-        if (ponder && IsLimitedElo(Search->LevelElo)) {
+        if (ponder && IsLimitedElo(levelElo)) {
             // A level does not think on the opponent's time: it waits for the hit, then
             // searches as on a move of its own. After "stop" its move is thrown away.
             WaitForStop(true);
-            ponder = time.Pondering = false;
-            time.Plan = time.HitPlan;
-            search = !Search->StopRequested.load();
-            if (!search) Listener.Move = legal[0];
+            ponder = request.Ponder = false;
+            request.Plan = hitPlan;
+            search = !SearchSignals().Stop.load();
+            if (!search) move = legal[0];
         }
-        if (search) ::Think(time.Plan.DepthLimit);
-        time.Pondering = false;
+        if (search) {
+            const TSearchOutcome outcome = RunSearch(request, levelElo);
+            move = outcome.Move;
+            reply = ExpectedReply(move, *outcome.Result);
+        }
         // A search that ended before the hit (its depth, a single move) still waits for it.
         if (ponder) WaitForStop(true);
         if (limits.Infinite) WaitForStop();
     }
-    Search->SearchMoves = TRootMoves{};  // for this search alone
-    const TMoveEntry* found = legal.Find(Listener.Move);
-    const TMoveEntry move = found ? *found : legal[0];
     Search->RememberPlayedMove(move);  // the next search tries it first
-    SendBestMove(MoveToText(move, TPromotionText::Always), ExpectedReply(move));
+    SendBestMove(MoveToText(move, TPromotionText::Always), reply);
 }
 
 }  // namespace
@@ -466,7 +410,7 @@ void Go(const std::vector<std::string>& words, int32_t depthCap) {
 bool IsUciLine(std::string_view line) { return Trim(line) == "uci"; }
 
 bool HandleUciLine(std::string_view line, int32_t depthCap) {
-    const std::vector<std::string> words = Words(line);
+    const std::vector<std::string> words = SplitWords(line);
     if (words.empty()) return true;
     const std::string& command = words[0];
     if (command == "uci") {
@@ -479,7 +423,7 @@ bool HandleUciLine(std::string_view line, int32_t depthCap) {
         Search->ClearTables();
         RecordKey();
     } else if (command == "position") {
-        SetPosition(words);
+        for (const std::string& fault : SetUciPosition(words)) SendInfo(fault);
     } else if (command == "go") {
         Go(words, depthCap);
     } else if (command == "setoption") {
@@ -502,7 +446,7 @@ void ReceiveUciLine(std::string* line) {
     if (!line) {
         Inbox.Ended = true;
         Inbox.Lines.push_back("quit");
-        Search->StopRequested = true;
+        SearchSignals().Stop = true;
     } else {
         const std::string_view word = FirstWord(*line);
         if (Inbox.Searching) {
@@ -510,8 +454,8 @@ void ReceiveUciLine(std::string* line) {
                 Send("readyok");
                 return;
             }
-            if (word == "stop" || word == "quit") Search->StopRequested = true;
-            if (word == "ponderhit") Search->PonderHitMs = MonotonicMillis();
+            if (word == "stop" || word == "quit") SearchSignals().Stop = true;
+            if (word == "ponderhit") SearchSignals().PonderHitMs = MonotonicMillis();
         }
         Inbox.Lines.push_back(std::move(*line));
     }
@@ -519,7 +463,6 @@ void ReceiveUciLine(std::string* line) {
 }
 
 void RunUci(const std::optional<std::string>& firstLine) {
-    Search->Listener = &Listener;
     Inbox.Threaded = true;
     bool running = !firstLine || HandleUciLine(*firstLine);
     while (running) {
@@ -538,8 +481,8 @@ void RunUci(const std::optional<std::string>& firstLine) {
                     stop = stop || w == "stop" || w == "quit";
                     hit = hit || w == "ponderhit";
                 }
-                Search->StopRequested = stop;
-                Search->PonderHitMs = hit ? MonotonicMillis() : NoPonderHitMs;
+                SearchSignals().Stop = stop;
+                SearchSignals().PonderHitMs = hit ? MonotonicMillis() : NoPonderHitMs;
                 Inbox.Searching = true;
                 // An "isready" read right behind the "go" is answered as during the search,
                 // at once: a GUI may wait for it before it sends "ponderhit" or "stop".

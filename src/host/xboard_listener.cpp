@@ -27,14 +27,9 @@ class TXboardListener final : public TSearchListener {
         if (SearchMoveDropped()) return;
         Game.Analysing ? SendShown(line) : Send(line);
     }
-    void Resign() override {
-        if (!SearchMoveDropped() && !Game.Analysing) SendLine("resign", true);
-    }
     void Status(const TSearchStatus& status) override {
         if (!SearchMoveDropped()) SendStatus(status);
     }
-    // The game cycle sends the move, after its checks and announcements.
-    void BestMove(const TMoveEntry& move) override { Game.SearchedMove = move; }
 
    private:
     // xboard reads the time in centiseconds.

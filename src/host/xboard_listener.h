@@ -5,8 +5,8 @@
 
 #include "search/listener.h"
 
-// Thinking and final lines as "depth score centiseconds nodes pv", and "resign". The move
-// goes to the game cycle (Game.SearchedMove), which sends it after its checks.
+// Thinking and final lines as "depth score centiseconds nodes pv"; the game cycle sends the
+// move and "resign" from the search's result.
 TSearchListener* XboardListener();
 
 // "stat01: centiseconds nodes depth movesleft movestotal move", the answer to ".".

@@ -1,5 +1,6 @@
-// listener.h: what the search tells its host. Each protocol implements the listener and
-// sets it on the search; without one (bench, tests) the search is silent.
+// listener.h: what the search tells its host while it runs. Each protocol implements the
+// listener and names it in its requests; without one (bench, tests) the search is silent.
+// The move and the rest come back as the search's result (request.h).
 #pragma once
 
 #include <cstdint>
@@ -61,11 +62,7 @@ class TSearchListener {
     // The search stopped on time: the line of the iteration cut short, with the last score
     // and pv reported.
     virtual void FinalLine(const TThinkingLine& line) = 0;
-    // Sent after the final line when the resign rule fires; the move is still chosen.
-    virtual void Resign() = 0;
-    // The search is over and this is its move: legal whenever the position has one.
-    virtual void BestMove(const TMoveEntry& move) = 0;
-    // The answer to StatusRequested; a host that never asks need not answer.
+    // The answer to the signals' StatusWanted (request.h); a host that never asks need not answer.
     virtual void Status(const TSearchStatus&) {}
     // The root search takes up its next move (status.Move); a host may show which.
     virtual void SearchingRootMove(const TSearchStatus&) {}

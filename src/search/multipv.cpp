@@ -26,10 +26,11 @@ int64_t ShownOrder(const TRankedLine& line) {
 
 TMoveList TSearch::AllowedRootMoves() const {
     TMoveList legal = LegalMoves();
-    if (SearchMoves.Count == 0) return legal;
+    const TRootMoves& listed = Request.SearchMoves;
+    if (listed.Count == 0) return legal;
     int kept = 0;
     for (const TMoveEntry& m : legal)
-        if (SearchMoves.Holds(m)) legal[kept++] = m;
+        if (listed.Holds(m)) legal[kept++] = m;
     legal.Count = kept;
     return legal;
 }
@@ -39,7 +40,7 @@ void TSearch::RecordFound(int k, int32_t depth, int32_t score) {
     found.Move = RootBest;
     found.Score = score;
     // Each line's mate is proven from its own root move, not from whichever mates best.
-    if (Listener && Listener->WantsShownLines())
+    if (Request.Listener && Request.Listener->WantsShownLines())
         ShowLine(found.Shown, SearchedLineAt(depth), score, ScoreExact, depth, MateProofs, true);
     else
         found.Shown = TShownLine{};
@@ -70,12 +71,14 @@ void TSearch::SearchMoreLines(int32_t depth, int32_t firstScore) {
         std::copy(Found, Found + found, Ranked);
         RankedCount = found;
         LastShown = Ranked[0].Shown;
-        // A level's extra lines are its own: only MultiPV's go out, numbered when it asks
-        // for more than one.
-        const int32_t shown = std::min(found, MultiPv);
-        for (int32_t k = 0; Listener && k < shown; ++k)
-            Listener->Thinking(
-                ThinkingLine(depth, Ranked[k].Score, Ranked[k].Shown, MultiPv > 1 ? k + 1 : 0));
+        // Lines beyond MultiPV's are the caller's own (a level's choice): only MultiPV's go
+        // out, numbered when it asks for more than one.
+        const int32_t multiPv = Request.MultiPv;
+        const int32_t shown = std::min(found, multiPv);
+        if (shown > 0) NoteShownLine(Ranked[0].Shown);
+        for (int32_t k = 0; Request.Listener && k < shown; ++k)
+            Request.Listener->Thinking(
+                ThinkingLine(depth, Ranked[k].Score, Ranked[k].Shown, multiPv > 1 ? k + 1 : 0));
     }
     if (RankedCount > 0) RootBest = Ranked[0].Move;
 }

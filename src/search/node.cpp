@@ -86,7 +86,8 @@ bool TSearch::ProbeTable(bool pv, int32_t depth, int32_t key, int32_t& alpha, in
     const THashEntry& slot = HashTable[HashTable.Index(key)];
     if (!HashTable.Holds(slot, key)) {
         // Below 1 the shallower search would start under its horizon of 0.
-        if (pv && PVS && IID && depth > std::max(DISABLE_IID_FROM, 1))
+        if (pv && Request.Settings.PVS && Request.Settings.IID &&
+            depth > std::max(Request.Settings.DISABLE_IID_FROM, 1))
             PvSearch(depth - 2, alpha, beta, 0, false);
         return false;
     }
@@ -109,7 +110,7 @@ bool TSearch::ProbeTable(bool pv, int32_t depth, int32_t key, int32_t& alpha, in
 
 bool TSearch::NullMoveFailsHigh(bool pv, int32_t depth, int32_t beta, int32_t horizon,
                                 bool afterNull) {
-    if ((pv && !NULL_IN_PV) || depth <= horizon + 2 || afterNull) return false;
+    if ((pv && !Request.Settings.NULL_IN_PV) || depth <= horizon + 2 || afterNull) return false;
     if (PieceUnits(White) + PieceUnits(Black) <= NullMoveMinUnits) return false;
     if (SquareAttacked(Black, WhiteKingSquare(), true) ||
         SquareAttacked(White, BlackKingSquare(), true))
@@ -169,10 +170,10 @@ int32_t TSearch::SearchNode(bool pv, int32_t depth, int32_t alpha, int32_t beta,
     // quiet moves.
     bool futile = false;
     if (!pv) {
-        if (depth == horizon + 1 && FUT_1_ON)
-            futile = int64_t{Evaluate(true)} + FUT_1 <= alpha;
-        else if (depth == horizon + 2 && FUT_2_ON)
-            futile = int64_t{Evaluate(true)} + FUT_2 <= alpha;
+        if (depth == horizon + 1 && Request.Settings.FUT_1_ON)
+            futile = int64_t{Evaluate(true)} + Request.Settings.FUT_1 <= alpha;
+        else if (depth == horizon + 2 && Request.Settings.FUT_2_ON)
+            futile = int64_t{Evaluate(true)} + Request.Settings.FUT_2 <= alpha;
     }
 
     // The last move left the mover's king en prise: the attack test answers what the move
@@ -231,8 +232,9 @@ int32_t TSearch::SearchNode(bool pv, int32_t depth, int32_t alpha, int32_t beta,
                 else
                     score = -ScoutSearch(depth - 1, -beta, -alpha, childHorizon, false);
             } else {
-                counts = SearchPvMove(PVS && i > 0 && depth <= DISABLE_PVS_FROM, depth, alpha, beta,
-                                      best, childHorizon, score);
+                counts = SearchPvMove(
+                    Request.Settings.PVS && i > 0 && depth <= Request.Settings.DISABLE_PVS_FROM,
+                    depth, alpha, beta, best, childHorizon, score);
             }
             UnmakeMove();
             if (!counts) continue;

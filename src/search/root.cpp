@@ -45,10 +45,13 @@ void TSearch::SendThinking(int32_t depth, int32_t score, uint8_t bound) {
     std::copy(line.Moves, line.Moves + line.Length, LastLine.Moves);
     LastScore = score;
     // MultiPV sends its lines together, once the iteration has found them all.
-    if (!Listener || LinesSearched() > 1) return;
-    if (Listener->WantsShownLines())
+    TSearchListener* listener = Request.Listener;
+    if (!listener || LinesSearched() > 1) return;
+    if (listener->WantsShownLines()) {
         ShowLine(LastShown, SearchedLineAt(depth), score, bound, depth, MateProofs);
-    Listener->Thinking(ThinkingLine(depth, score, LastShown, 0));
+        NoteShownLine(LastShown);
+    }
+    listener->Thinking(ThinkingLine(depth, score, LastShown, 0));
 }
 
 int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {
@@ -68,10 +71,11 @@ int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {
             if (!TakesKing(m)) list[count++] = m;
     }
     // Under searchmoves, only the listed moves; under MultiPV, not those already shown.
-    if (SearchMoves.Count > 0 || Excluded.Count > 0) {
+    const TRootMoves& listed = Request.SearchMoves;
+    if (listed.Count > 0 || Excluded.Count > 0) {
         int kept = 0;
         for (int i = 0; i < count; ++i)
-            if ((SearchMoves.Count == 0 || SearchMoves.Holds(list[i])) && !Excluded.Holds(list[i]))
+            if ((listed.Count == 0 || listed.Holds(list[i])) && !Excluded.Holds(list[i]))
                 list[kept++] = list[i];
         count = kept;
     }
@@ -90,7 +94,7 @@ int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {
         RootMoveIndex = i;
         RootMoveCount = count;
         Time.ReadClock();
-        if (Listener) Listener->SearchingRootMove(Status());
+        if (Request.Listener) Request.Listener->SearchingRootMove(Status());
         MakeMove(move);
         PrefetchChildTables(depth - 1);
 
@@ -101,8 +105,8 @@ int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {
         int32_t score = 0;
         const bool repeated = IsRepetition(Pos.HashKey);
         if (repeated) PvSetMarker(SearchedLineAt(depth - 1), PvRepMarker);
-        const bool counts =
-            repeated || SearchPvMove(PVS && i > 0, depth, alpha, beta, best, horizon, score);
+        const bool counts = repeated || SearchPvMove(Request.Settings.PVS && i > 0, depth, alpha,
+                                                     beta, best, horizon, score);
         UnmakeMove();
         if (!counts) continue;
 

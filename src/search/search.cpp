@@ -7,22 +7,13 @@
 #include "position/board.h"
 #include "search/ttable.h"
 
-TSearch* Search = nullptr;
-
 namespace {
 
 constexpr int64_t ClockJumpFactor = 10;  // a recorded time beyond this many limits
 
 }  // namespace
 
-void CreateSearch() {
-    if (!Search) Search = new TSearch;
-}
-
-void TSearch::NewGame() {
-    std::memset(History, 0, sizeof History);
-    ResignCount = 0;
-}
+void TSearch::NewGame() { std::memset(History, 0, sizeof History); }
 
 void TSearch::ClearTables() {
     std::memset(PvLines, 0, sizeof PvLines);
@@ -35,13 +26,8 @@ void TSearch::ClearTables() {
     RootBest = TMoveEntry{};
 }
 
-void FreeSearch() {
-    delete Search;
-    Search = nullptr;
-}
-
 bool TSearch::HostLimitReached() const {
-    return StopRequested.load(std::memory_order_relaxed) ||
+    return Signals().Stop.load(std::memory_order_relaxed) ||
            Time.ElapsedMillis() >= Time.Plan.HardLimitMs ||
            (Time.Plan.NodeLimit > 0 && Nodes >= Time.Plan.NodeLimit);
 }
@@ -61,13 +47,14 @@ TThinkingLine TSearch::ThinkingLine(int32_t depth, int32_t score, const TShownLi
 
 bool TSearch::CheckTime() {
     Time.ReadClock();
+    TSearchSignals& signals = Signals();
     if (Time.Pondering) {
-        const int64_t hit = PonderHitMs.load(std::memory_order_relaxed);
+        const int64_t hit = signals.PonderHitMs.load(std::memory_order_relaxed);
         if (hit != NoPonderHitMs) Time.StartHitPlan(hit);
     }
-    if (StatusRequested.load(std::memory_order_relaxed)) {
-        StatusRequested = false;
-        if (Listener) Listener->Status(Status());
+    if (signals.StatusWanted.load(std::memory_order_relaxed)) {
+        signals.StatusWanted = false;
+        if (Request.Listener) Request.Listener->Status(Status());
     }
     if (HostLimitReached()) {
         TimeExpired = true;

@@ -1,10 +1,6 @@
-// Iterative deepening under an aspiration window, the final thinking line and resigning.
+// Iterative deepening under an aspiration window, the final thinking line and the result.
 #include <algorithm>
-#include <chrono>
-#include <climits>
-#include <thread>
 
-#include "common/random.h"
 #include "position/board.h"
 #include "position/movegen.h"
 #include "search/search.h"
@@ -34,58 +30,38 @@ void EnsureAllowedMove(TMoveEntry& move, const TMoveList& allowed) {
 
 }  // namespace
 
-void Think(int32_t maxDepth) {
-    CreateSearch();
-    Search->Think(maxDepth);
+void TSearch::SendFinalLine() {
+    if (Request.Listener)
+        Request.Listener->FinalLine(ThinkingLine(IterationDepth, LastScore, LastShown, 0));
 }
 
-void TSearch::SendFinalLine(int32_t firstScore) {
-    const bool resign = ResignRuleFires(firstScore);
-    if (!Listener) return;
-    Listener->FinalLine(ThinkingLine(IterationDepth, LastScore, LastShown, 0));
-    if (resign) Listener->Resign();
+void TSearch::NoteShownLine(const TShownLine& shown) {
+    const TPvLine& line = shown.Line;
+    if (line.Length == 0) return;  // not shown: the line before it stays the last one
+    ShownMove = line.Moves[0];
+    ShownReply = line.Length >= 2 ? std::optional<TMove>(line.Moves[1]) : std::nullopt;
 }
 
-bool TSearch::ResignRuleFires(int32_t firstScore) {
-    if (LastScore < RESIGN_VALUE && firstScore < RESIGN_BOARD_VAL) {
-        if (ResignCount < INT32_MAX) ++ResignCount;
-        return ResignCount >= RESIGN_DURATION;
-    }
-    ResignCount = 0;
-    return false;
-}
-
-void TSearch::PlayAsLevel(bool onlyMove) {
-    if (RankedCount > 1)
-        RootBest = Ranked[PickLevelLine(Ranked, RankedCount, Level, RandomBelow(INT32_MAX))].Move;
-    // A person across the board gets time to think too: the level thinks about as long as
-    // its time control would let a full search start iterations; an only move goes at
-    // once. A stop, a node limit or the hard limit ends the wait.
-    const int64_t wait =
-        std::min({Time.Plan.SoftLimitMs, Time.Plan.TimeLimitMs, Time.Plan.HardLimitMs});
-    if (onlyMove || wait >= UntimedLimitMs) return;
-    const bool expired = TimeExpired;
-    while (!CheckTime() && Time.ElapsedMillis() < wait)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    TimeExpired = expired;
-}
-
-void TSearch::Think(int32_t maxDepth) {
+const TSearchResult& TSearch::Think(const TSearchRequest& request) {
+    Request = request;
     // At least one iteration, so that RootBest always belongs to this position.
-    maxDepth = std::clamp(maxDepth, 1, MaxSearchDepth);
+    const int32_t maxDepth = std::clamp(Request.Plan.DepthLimit, 1, MaxSearchDepth);
     KeepSearchRoom();
 
     // A fresh count, the full window and a fresh clock.
     int32_t firstScore = 0;
+    bool stoppedOnTime = false;
     const TMoveList allowed = AllowedRootMoves();
     const bool single = allowed.Count <= 1;
     RankedCount = 0;
     Nodes = 0;
     int32_t alpha = -FullWindow, beta = FullWindow;
     TimeExpired = false;
+    ShownMove = ShownReply = std::nullopt;
     MateProofs = TMateProofs{};  // a proof cut short by its budget may succeed with new hints
-    const bool limited = IsLimitedElo(LevelElo);
-    Level = limited ? PlanStrength(LevelElo) : TStrengthPlan{0, 1, 0, 0};
+    Time.Plan = Request.Plan;
+    Time.Pondering = Request.Ponder;
+    Time.HitPlan = Request.HitPlan;
     Time.StartClock();
 
     // Iterative deepening, one ply at a time.
@@ -95,8 +71,8 @@ void TSearch::Think(int32_t maxDepth) {
         Time.ReadClock();
         if (depth >= Time.Plan.SoftFromDepth && Time.ElapsedMillis() >= Time.Plan.SoftLimitMs)
             break;
-        // A level sees no further than its budget.
-        if (limited && Nodes >= Level.NodeBudget) break;
+        // Nor past the node budget of a search that is to see no further.
+        if (Request.IterationNodes > 0 && Nodes >= Request.IterationNodes) break;
 
         // Aspiration window: a result outside the window is searched again with the full one.
         IterationDepth = depth;
@@ -104,8 +80,8 @@ void TSearch::Think(int32_t maxDepth) {
         DeepestPly = GamePly;
         int32_t score = RootSearch(depth, alpha, beta);
         if (score >= beta || score <= alpha) score = RootSearch(depth, -FullWindow, FullWindow);
-        alpha = WindowBound(int64_t{score} - ASPIRATION_WINDOW);
-        beta = WindowBound(int64_t{score} + ASPIRATION_WINDOW);
+        alpha = WindowBound(int64_t{score} - Request.Settings.ASPIRATION_WINDOW);
+        beta = WindowBound(int64_t{score} + Request.Settings.ASPIRATION_WINDOW);
 
         // Record the first score (for the resign rule); MultiPV's further lines; the time
         // used.
@@ -114,15 +90,29 @@ void TSearch::Think(int32_t maxDepth) {
         Time.RecordElapsed();
 
         if (CheckTime()) {
-            SendFinalLine(firstScore);
+            SendFinalLine();
+            stoppedOnTime = true;
             break;
         }
 
         // A single legal move needs no deep search.
         if (single && depth >= SingleMoveDepth) break;
     }
-    if (limited) PlayAsLevel(single);
     EnsureAllowedMove(RootBest, allowed);
     Time.StopClock();
-    if (Listener) Listener->BestMove(RootBest);
+
+    Result = TSearchResult{};
+    Result.Move = RootBest;
+    if (ShownMove && ShownReply && SameMove(*ShownMove, RootBest)) Result.Ponder = ShownReply;
+    Result.Score = LastScore;
+    Result.FirstScore = firstScore;
+    Result.Depth = IterationDepth;
+    Result.Nodes = Nodes;
+    Result.StoppedOnTime = stoppedOnTime;
+    Result.OnlyMove = single;
+    Result.StartMs = Time.SearchStart;
+    Result.ElapsedMs = Time.LastSearchMs;
+    Result.Ranked = Ranked;
+    Result.RankedCount = RankedCount;
+    return Result;
 }

@@ -168,18 +168,18 @@ void TTimeControl::Allocate(const TGameClock& game) {
     Plan = PlanSearch(ChargeMove(game), XboardRules, OverheadMs);
 }
 
-void TTimeControl::StartClock() { SearchStart = StartTime = ClockNow = MonotonicMillis(); }
+void TSearchClock::StartClock() { SearchStart = StartTime = ClockNow = MonotonicMillis(); }
 
-void TTimeControl::ReadClock() { ClockNow = MonotonicMillis(); }
+void TSearchClock::ReadClock() { ClockNow = MonotonicMillis(); }
 
-void TTimeControl::RecordElapsed() {
+void TSearchClock::RecordElapsed() {
     ReadClock();
     ElapsedMs = std::max<int64_t>(ClockNow - StartTime, 0);
     ElapsedSeconds =
         static_cast<int32_t>(std::min<int64_t>(ElapsedMs / MillisPerSecond, INT32_MAX));
 }
 
-void TTimeControl::StartHitPlan(int64_t hitMs) {
+void TSearchClock::StartHitPlan(int64_t hitMs) {
     // The clock of the thinking lines keeps running from the search's start; only the limits
     // move. No limit reaches NoLimitMs: clocks are read as at most LongestClockMs.
     const int64_t pondered = std::clamp<int64_t>(hitMs - StartTime, 0, LongestClockMs);
@@ -189,7 +189,7 @@ void TTimeControl::StartHitPlan(int64_t hitMs) {
     Pondering = false;
 }
 
-void TTimeControl::StopClock() {
+void TSearchClock::StopClock() {
     ReadClock();
     LastSearchMs = std::max<int64_t>(ClockNow - SearchStart, 0);
 }

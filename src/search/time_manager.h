@@ -1,6 +1,6 @@
-// time_manager.h: the search's time manager: the limits a protocol states for one search,
-// the one place that turns them into the limits the search obeys, xboard's own clock and
-// the clock readings of a search.
+// time_manager.h: the time manager: the limits a protocol states for one search, the one
+// place that turns them into the plan the search obeys, xboard's own clock and the clock
+// readings of a search.
 #pragma once
 
 #include <cstdint>
@@ -63,11 +63,11 @@ struct TGameClock {
     std::optional<int64_t> TimeLeftMs = {};  // the GUI's "time" for this move, when sent
 };
 
-// The search's time manager. xboard sets its own clock through the Set functions and calls
-// Allocate before every engine move; UCI plans each search from "go" itself. The settings
-// stay until the next Set: a new game does not reset them.
+// xboard's clock, kept by the game: the time control that "level", "st" and "sd" set, charged
+// after every engine move and corrected to the GUI's "time". Allocate turns it into the plan
+// of the next engine move. The settings stay until the next Set: a new game does not reset
+// them.
 struct TTimeControl {
-    // xboard's clock: kept by the engine itself, and corrected to the GUI's "time".
     uint8_t TimeMode = IncrementalMode;
     int32_t DepthLimit = 7;        // 7 at start-up, "sd"'s depth, 28 under "st" and "level"
     int64_t MoveTimeMs = 0;        // mode 0
@@ -78,24 +78,11 @@ struct TTimeControl {
     int32_t MovesPerPeriod = 0;    // mode 3
     int64_t PeriodMs = 0;          // mode 3
     int64_t OverheadMs = DefaultMoveOverheadMs;  // both protocols; UCI's "Move Overhead"
+    // The time the last engine move took, charged to the clock at the next Allocate.
+    int64_t LastSearchMs = 0;
 
     // The plan of the next search: until the first Allocate, an even share of the clock.
     TSearchPlan Plan = PlanSearch(FirstShare(), XboardRules, OverheadMs);
-
-    // Clock readings. They start as one reading, so that a clock read before any search
-    // starts counts from the engine's start, not from the machine's.
-    int64_t SearchStart = MonotonicMillis();  // clock reading at the start of the search
-    int64_t StartTime = SearchStart;          // the same, unless the time check restarted the clock
-    int64_t ClockNow = SearchStart;           // the most recent clock reading
-    int64_t ElapsedMs = 0;       // from StartTime, recorded at each new best root move and
-                                 // each iteration
-    int32_t ElapsedSeconds = 0;  // ElapsedMs in whole seconds, as thinking lines show it
-    int64_t LastSearchMs = 0;    // the whole of the last search, from its start to its move
-
-    // UCI's pondering: the search runs with no clock until the GUI's "ponderhit", then
-    // follows HitPlan, its time counted from the hit. Set by the host before the search.
-    bool Pondering = false;
-    TSearchPlan HitPlan{};
 
     void SetFixedDepth(int32_t depth);   // taken as at least 1: every search leaves a move
     void SetFixedTime(int32_t seconds);  // a negative time is taken as zero
@@ -109,6 +96,29 @@ struct TTimeControl {
     // The plan of the next engine move: PlanSearch(ChargeMove(game)).
     void Allocate(const TGameClock& game);
 
+   private:
+    // The whole clock, without increment or move count.
+    TSearchLimits FirstShare() const;
+};
+
+// The clock of one search: the plan it obeys and its readings.
+struct TSearchClock {
+    TSearchPlan Plan{};
+    // UCI's pondering: the search runs with no clock until the GUI's "ponderhit", then
+    // follows HitPlan, its time counted from the hit.
+    bool Pondering = false;
+    TSearchPlan HitPlan{};
+
+    // Clock readings. They start as one reading, so that a clock read before any search
+    // starts counts from the engine's start, not from the machine's.
+    int64_t SearchStart = MonotonicMillis();  // clock reading at the start of the search
+    int64_t StartTime = SearchStart;          // the same, unless the time check restarted the clock
+    int64_t ClockNow = SearchStart;           // the most recent clock reading
+    int64_t ElapsedMs = 0;       // from StartTime, recorded at each new best root move and
+                                 // each iteration
+    int32_t ElapsedSeconds = 0;  // ElapsedMs in whole seconds, as thinking lines show it
+    int64_t LastSearchMs = 0;    // the whole of the last search, from its start to its move
+
     void StartClock();     // SearchStart, StartTime and ClockNow := the clock
     void ReadClock();      // ClockNow := the clock
     void RecordElapsed();  // ReadClock, then ElapsedMs and ElapsedSeconds from StartTime
@@ -117,8 +127,4 @@ struct TTimeControl {
     // The hit came at clock reading `hitMs`: Plan := HitPlan, its limits moved on by the time
     // spent pondering, so the search has its whole budget from the hit. Ends Pondering.
     void StartHitPlan(int64_t hitMs);
-
-   private:
-    // The whole clock, without increment or move count.
-    TSearchLimits FirstShare() const;
 };

@@ -13,6 +13,7 @@
 #include "host/config.h"
 #include "host/engine.h"
 #include "host/game.h"
+#include "host/play.h"
 #include "host/setup.h"
 #include "position/board.h"
 #include "position/fen.h"
@@ -69,7 +70,6 @@ int BenchTool(int argc, char** argv) {
         // tables and caches), with tarnwick.ini's settings over the defaults as the engine.
         ResetEngineState(BenchSeed);
         ReadConfigFile("tarnwick.ini");
-        Search->Time.SetFixedDepth(depth);  // silent: no listener
         if (!SetPositionFromFen(fen)) {
             std::fprintf(stderr, "bench: bad position %d: %s\n", number, fen);
             return 1;
@@ -77,13 +77,17 @@ int BenchTool(int argc, char** argv) {
         SetSideWeights(Game.Personality, Pos.SideToMove);
         const auto start = std::chrono::steady_clock::now();
         const std::clock_t cpuStart = std::clock();
-        Think(depth);
+        TSearchLimits limits;
+        limits.Depth = depth;
+        // Silent: no listener.
+        const TSearchRequest request =
+            GameRequest(PlanSearch(limits, XboardRules, DefaultMoveOverheadMs), nullptr);
+        const TSearchResult& result = Search->Think(request);
         cpuTime += std::clock() - cpuStart;
         totalTime += std::chrono::steady_clock::now() - start;
-        totalNodes += Search->Nodes;
+        totalNodes += result.Nodes;
         std::printf("position %2d  nodes %12lld  best %s  %s\n", number,
-                    static_cast<long long>(Search->Nodes), MoveToText(Search->RootBest).c_str(),
-                    fen);
+                    static_cast<long long>(result.Nodes), MoveToText(result.Move).c_str(), fen);
     }
     const long long millis =
         std::chrono::duration_cast<std::chrono::milliseconds>(totalTime).count();

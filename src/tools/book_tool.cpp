@@ -14,6 +14,7 @@
 #include "book/pgn.h"
 #include "common/parse.h"
 #include "eval/eval.h"
+#include "host/play.h"
 #include "host/setup.h"
 #include "position/board.h"
 #include "position/fen.h"

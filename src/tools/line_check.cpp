@@ -11,6 +11,7 @@
 
 #include "common/parse.h"
 #include "host/setup.h"
+#include "host/uci_position.h"
 #include "position/attacks.h"
 #include "position/board.h"
 #include "position/fen.h"
@@ -23,17 +24,9 @@ namespace {
 
 constexpr int MaxFaultsShown = 20;
 
-std::vector<std::string> Words(const std::string& line) {
-    std::vector<std::string> words;
-    std::istringstream in(line);
-    for (std::string w; in >> w;) words.push_back(w);
-    return words;
-}
-
 // The legal move that `text` names exactly, promotion letter and all (UCI's spelling).
 std::optional<TMoveEntry> ExactLegalMove(const std::string& text) {
-    if (GamePly >= MaxGamePly - 1 || text.size() < 4 || text.size() > 5) return std::nullopt;
-    const std::optional<TMoveEntry> move = FindLegalMove(text);
+    const std::optional<TMoveEntry> move = FindUciMove(text);
     if (!move || MoveToText(*move, TPromotionText::Always) != text) return std::nullopt;
     return move;
 }
@@ -42,23 +35,7 @@ bool IsCheckmate() { return SideToMoveInCheck() && !HasLegalMove(); }
 
 // "position startpos|fen FEN [moves ...]": the FEN of the position it sets, or nothing.
 std::optional<std::string> PositionOf(const std::vector<std::string>& words) {
-    size_t i = 1;
-    if (i < words.size() && words[i] == "startpos") {
-        SetInitialPosition();
-        ++i;
-    } else if (i < words.size() && words[i] == "fen") {
-        std::string fen;
-        for (++i; i < words.size() && words[i] != "moves"; ++i)
-            fen += (fen.empty() ? "" : " ") + words[i];
-        if (!SetPositionFromFen(fen)) return std::nullopt;
-    } else {
-        return std::nullopt;
-    }
-    for (++i; i < words.size(); ++i) {
-        const std::optional<TMoveEntry> move = ExactLegalMove(words[i]);
-        if (!move) return std::nullopt;
-        MakeMove(*move);
-    }
+    if (!SetUciPosition(words).empty()) return std::nullopt;
     return PositionToFen();
 }
 
@@ -138,7 +115,7 @@ TLineCheckCounts CheckUciSession(std::istream& in, std::FILE* faults) {
     };
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::vector<std::string> words = Words(line);
+        const std::vector<std::string> words = SplitWords(line);
         if (words.empty()) continue;
         if (words[0] == "position") {
             fen = PositionOf(words);
