@@ -144,7 +144,9 @@ TEST(Attacks, PlainMoveGivesCheckTable) {
             if (!IsPlainMove(m)) continue;
             const bool check = PlainMoveGivesCheck(m.From, m.To);
             EXPECT_EQ(GivesCheckMade(m), check) << c.fen << " " << MoveToText(m);
-            if (check) checks += (checks.empty() ? "" : " ") + MoveToText(m);
+            if (!check) continue;
+            if (!checks.empty()) checks += ' ';
+            checks += MoveToText(m);
         }
         EXPECT_EQ(c.checks, checks) << c.fen;
     }

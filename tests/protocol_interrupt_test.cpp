@@ -138,6 +138,43 @@ TEST(ProtocolInterrupt, QuitOrTheEndOfInputEndsTheProgramDuringASearch) {
     }
 }
 
+// The lines that came before a "quit" never run: they are echoed and logged in the order
+// they came, and the program ends.
+TEST(ProtocolInterrupt, NothingQueuedBeforeQuitRunsAfterIt) {
+    TempDir dir;
+    EngineProcess engine(dir.Path());
+    StartEndlessSearch(engine, {"e2e4"});
+    engine.Send("list");
+    engine.Send("ping 9");
+    engine.Send("quit");
+    std::vector<std::string> lines;
+    while (auto line = engine.ReadLine(PromptMs)) lines.push_back(*line);
+    EXPECT_EQ(0, engine.WaitExit(PromptMs));
+    const ptrdiff_t list = IndexOf(lines, "list"), ping = IndexOf(lines, "ping 9");
+    ASSERT_GE(list, 0);
+    EXPECT_LT(list, ping);
+    EXPECT_LT(ping, IndexOf(lines, "quit"));
+    EXPECT_EQ(-1, IndexOf(lines, "pong 9"));
+    EXPECT_FALSE(HasMoveLine(lines));
+    for (const std::string& line : lines) EXPECT_EQ(std::string::npos, line.find("List of"));
+    const std::string log = dir.File("WBLog.log");
+    EXPECT_LT(log.find("RECEIVING list"), log.find("RECEIVING quit"));
+
+    // UCI: the search stopped by "quit" gives its move; the "go" queued before it never runs.
+    TempDir uciDir;
+    EngineProcess uci(uciDir.Path(), "uci");
+    uci.Send("go infinite");
+    uci.ReadLineStartingWith("info depth 2", nullptr, PromptMs);
+    uci.Send("position startpos moves e2e4");
+    uci.Send("go depth 1");
+    uci.Send("quit");
+    lines.clear();
+    while (auto line = uci.ReadLine(PromptMs)) lines.push_back(*line);
+    EXPECT_EQ(0, uci.WaitExit(PromptMs));
+    EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(),
+                               [](const std::string& l) { return StartsWith(l, "bestmove"); }));
+}
+
 TEST(ProtocolInterrupt, QuitEndsTheProgramWhateverItDoesButIsNoCommandInEditMode) {
     {
         TempDir dir;

@@ -9,6 +9,7 @@
 
 #include "common/parse.h"
 #include "host/channel.h"
+#include "host/commands.h"
 #include "host/platform.h"
 #include "host/play.h"
 #include "host/uci.h"
@@ -19,9 +20,6 @@ struct TInboxLine {
     std::string Text;
     bool Echoed = false;  // acted on during a search: echoed and logged then
 };
-
-// What a line read during an xboard search does to it.
-enum class TInterrupt { None, MoveNow, DropMove };
 
 struct Handoff {
     std::mutex Mutex;
@@ -48,34 +46,30 @@ Handoff& Shared() {
     return *handoff;
 }
 
-// The first word decides, blanks and a CR around it allowed.
-TInterrupt Classify(std::string_view line) {
-    const std::string_view word = FirstWord(line);
-    if (word == "?") return TInterrupt::MoveNow;
-    for (std::string_view w :
-         {"new", "force", "result", "undo", "remove", "edit", "setboard", "quit"})
-        if (word == w) return TInterrupt::DropMove;
-    return TInterrupt::None;
-}
-
 void Echo(const std::string& line) {
     LogReceived(line);
-    // xboard takes a "setboard" line from the engine as a position to set up: echoed in
-    // lower case it would turn White's pieces black, and the game forfeits. Logged only.
-    if (FirstWord(line) == "setboard") return;
-    SendLine(line, false);
+    if (XboardCommand(line, false).Echoed) SendLine(line, false);
 }
 
 // Under the lock, while the main thread searches: a line that ends the search does so now,
-// and is echoed now, when it acts. In analysis every line ends it: the line may change the
-// position, and the analysis starts again after it.
-void ActDuringSearch(Handoff& h, TInboxLine& line) {
-    const TInterrupt kind = h.Analysing ? TInterrupt::DropMove : Classify(line.Text);
-    if (kind == TInterrupt::None) return;
+// and is echoed now, when it acts. A "quit" ends the program: the lines before it never run,
+// and are echoed and logged before it, in the order they came.
+// `line` comes after the first `earlier` lines of the inbox. True when those were dropped.
+bool ActDuringSearch(Handoff& h, TInboxLine& line, size_t earlier) {
+    TSearchAction action = XboardCommand(line.Text, h.Analysing).DuringSearch;
+    if (action == TSearchAction::Status) action = TSearchAction::DropMove;  // a line waits
+    if (action == TSearchAction::Queue) return false;
+    const bool quit = action == TSearchAction::Quit;
+    if (quit) {
+        for (size_t i = 0; i < earlier; ++i)
+            if (!h.Lines[i].Echoed) Echo(h.Lines[i].Text);
+    }
     if (!line.Echoed) Echo(line.Text);
     line.Echoed = true;
     SearchSignals().Stop = true;
-    if (kind == TInterrupt::DropMove) h.DropMove = true;
+    if (action != TSearchAction::MoveNow) h.DropMove = true;
+    if (quit) h.Lines.erase(h.Lines.begin(), h.Lines.begin() + static_cast<ptrdiff_t>(earlier));
+    return quit;
 }
 
 // Under the lock, once "quit" or the end of input has been read: the main thread either
@@ -114,17 +108,18 @@ void ReaderBody() {
                 }
                 // A first "uci" switches the mode: the lines after it belong to UCI's reader.
                 const bool waitForMode = first && IsUciLine(line);
-                const bool quit = FirstWord(line) == "quit";
+                const TSearchAction action = XboardCommand(line, h.Analysing).DuringSearch;
+                const bool quit = action == TSearchAction::Quit;
                 // "." in analysis asks for the status: the search answers it and goes on,
                 // unless a line before it has already ended the search.
-                if (h.Searching && h.Analysing && !h.DropMove && h.Lines.empty() &&
-                    Trim(line) == ".") {
+                if (h.Searching && action == TSearchAction::Status && !h.DropMove &&
+                    h.Lines.empty()) {
                     Echo(line);
                     SearchSignals().StatusWanted = true;
                     continue;
                 }
                 TInboxLine entry{std::move(line)};
-                if (h.Searching) ActDuringSearch(h, entry);
+                if (h.Searching) ActDuringSearch(h, entry, h.Lines.size());
                 h.Lines.push_back(std::move(entry));
                 h.Changed.notify_all();
                 if (waitForMode) h.Changed.wait(lock, [&] { return h.Sink != nullptr; });
@@ -207,7 +202,8 @@ void BeginSearchWatch(bool analysis) {
         signals.Stop = true;
         h.DropMove = true;
     }
-    for (TInboxLine& line : h.Lines) ActDuringSearch(h, line);
+    for (size_t i = 0; i < h.Lines.size(); ++i)
+        if (ActDuringSearch(h, h.Lines[i], i)) i = 0;  // the quit is first now
 }
 
 bool EndSearchWatch() {

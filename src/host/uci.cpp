@@ -19,6 +19,7 @@
 #include "common/version.h"
 #include "eval/eval.h"
 #include "host/channel.h"
+#include "host/commands.h"
 #include "host/config.h"
 #include "host/engine.h"
 #include "host/game.h"
@@ -448,14 +449,23 @@ void ReceiveUciLine(std::string* line) {
         Inbox.Lines.push_back("quit");
         SearchSignals().Stop = true;
     } else {
-        const std::string_view word = FirstWord(*line);
         if (Inbox.Searching) {
-            if (word == "isready") {
-                Send("readyok");
-                return;
+            switch (UciCommand(*line).DuringSearch) {
+                case TSearchAction::AnswerNow:
+                    Send("readyok");
+                    return;
+                case TSearchAction::Quit:
+                    Inbox.Lines.clear();  // the program ends: nothing before it runs after it
+                    [[fallthrough]];
+                case TSearchAction::Stop:
+                    SearchSignals().Stop = true;
+                    break;
+                case TSearchAction::PonderHit:
+                    SearchSignals().PonderHitMs = MonotonicMillis();
+                    break;
+                default:
+                    break;
             }
-            if (word == "stop" || word == "quit") SearchSignals().Stop = true;
-            if (word == "ponderhit") SearchSignals().PonderHitMs = MonotonicMillis();
         }
         Inbox.Lines.push_back(std::move(*line));
     }
@@ -477,16 +487,17 @@ void RunUci(const std::optional<std::string>& firstLine) {
                 // the hit then counts from now.
                 bool stop = false, hit = false;
                 for (const std::string& later : Inbox.Lines) {
-                    const std::string_view w = FirstWord(later);
-                    stop = stop || w == "stop" || w == "quit";
-                    hit = hit || w == "ponderhit";
+                    const TSearchAction action = UciCommand(later).DuringSearch;
+                    stop = stop || action == TSearchAction::Stop || action == TSearchAction::Quit;
+                    hit = hit || action == TSearchAction::PonderHit;
                 }
                 SearchSignals().Stop = stop;
                 SearchSignals().PonderHitMs = hit ? MonotonicMillis() : NoPonderHitMs;
                 Inbox.Searching = true;
                 // An "isready" read right behind the "go" is answered as during the search,
                 // at once: a GUI may wait for it before it sends "ponderhit" or "stop".
-                while (!Inbox.Lines.empty() && FirstWord(Inbox.Lines.front()) == "isready") {
+                while (!Inbox.Lines.empty() &&
+                       UciCommand(Inbox.Lines.front()).DuringSearch == TSearchAction::AnswerNow) {
                     Send("readyok");
                     Inbox.Lines.pop_front();
                 }
