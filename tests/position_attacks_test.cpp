@@ -144,7 +144,10 @@ TEST(Attacks, PlainMoveGivesCheckTable) {
             if (!IsPlainMove(m)) continue;
             const bool check = PlainMoveGivesCheck(m.From, m.To);
             EXPECT_EQ(GivesCheckMade(m), check) << c.fen << " " << MoveToText(m);
-            if (check) checks += (checks.empty() ? "" : " ") + MoveToText(m);
+            if (!check) continue;
+            // Appended in two steps: GCC 12's LTO build takes `" " + text` here for an overflow.
+            if (!checks.empty()) checks += ' ';
+            checks += MoveToText(m);
         }
         EXPECT_EQ(c.checks, checks) << c.fen;
     }
