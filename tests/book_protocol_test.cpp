@@ -4,19 +4,15 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine_process.h"
 
 using engine_test::EngineProcess;
 using engine_test::TempDir;
+using engine_test::WriteFile;
 
 namespace {
-
-void WriteFile(const std::filesystem::path& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
-}
 
 // "tarnwick book build OUT PGN" in `dir`; true when it succeeded.
 bool BuildBook(const TempDir& dir, const std::string& out, const std::string& pgn) {

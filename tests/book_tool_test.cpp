@@ -1,53 +1,44 @@
 // The book tools of the engine binary: build from PGN, probe, dump and from-text.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "book/book.h"
+#include "temp_dir.h"
 
 namespace {
 
 class BookToolTest : public ::testing::Test {
    protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tarnwick-booktool-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+    std::string Path(const std::string& name) const { return dir_.Name(name); }
 
     void Write(const std::string& name, const std::string& text) const {
-        std::ofstream(Path(name), std::ios::binary) << text;
+        engine_test::WriteFile(dir_.Path() / name, text);
     }
-    std::string Read(const std::string& name) const {
-        std::ifstream in(Path(name), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string Read(const std::string& name) const { return dir_.File(name); }
 
     // Runs "tarnwick book ARGS" in the temporary directory; stdout and stderr are kept in
     // out_ and err_. Returns the exit status.
     int Book(const std::string& args) {
-        const std::string command =
-            "cd '" + dir_ + "' && '" TARNWICK_BINARY "' book " + args + " >out.txt 2>err.txt";
+        const std::string command = "cd '" + dir_.Path().string() +
+                                    "' && '" TARNWICK_BINARY "' book " + args +
+                                    " >out.txt 2>err.txt";
         const int status = std::system(command.c_str());
         out_ = Read("out.txt");
         err_ = Read("err.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    std::string dir_, out_, err_;
+    engine_test::TempDir dir_;
+    std::string out_, err_;
 };
 
 // Comments, variations, NAGs, glued move numbers, a FEN game and one broken game.

@@ -1,12 +1,13 @@
 // The bench tool reads tarnwick.ini from its working directory, as the engine does.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "temp_dir.h"
 
 namespace {
 
@@ -27,9 +28,8 @@ std::string BenchNodes(const std::string& dir) {
 }  // namespace
 
 TEST(ConfigTools, BenchTakesItsSettingsFromTarnwickIni) {
-    char pattern[] = "/tmp/tarnwick-bench-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::string dir = pattern;
+    const engine_test::TempDir temp;
+    const std::string dir = temp.Path().string();
     const std::string plain = BenchNodes(dir);
     ASSERT_FALSE(plain.empty());
     for (const char* ini : {"NULL_IN_PV OFF\nFUT_1 OFF\n", "AGGRESSION 900\nFREEDOM 10\n"}) {
@@ -38,5 +38,4 @@ TEST(ConfigTools, BenchTakesItsSettingsFromTarnwickIni) {
     }
     std::filesystem::remove(dir + "/tarnwick.ini");
     EXPECT_EQ(BenchNodes(dir), plain);
-    std::filesystem::remove_all(dir);
 }

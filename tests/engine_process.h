@@ -22,6 +22,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "position/attacks.h"
@@ -37,6 +38,9 @@ namespace engine_test {
 
 // Generous: a search under the sanitizers is many times slower than in release.
 constexpr int DefaultTimeoutMs = 120'000;
+// For what must come at once or within a short planned time: much less than an endless
+// search, with room for the sanitizer build.
+constexpr int PromptMs = 15'000;
 
 class EngineProcess {
    public:
@@ -294,6 +298,47 @@ class Replica {
 
 inline bool StartsWith(const std::string& line, std::string_view prefix) {
     return line.rfind(prefix, 0) == 0;
+}
+
+inline bool IsBestMove(const std::string& line) { return StartsWith(line, "bestmove "); }
+
+// An xboard thinking line: it starts with its depth.
+inline bool IsThinking(const std::string& line) {
+    return !line.empty() && line[0] >= '1' && line[0] <= '9';
+}
+
+// "isready" answered: everything sent before it has been handled. During a search the answer
+// comes at once, so the lines before it are what the search has sent so far.
+inline std::vector<std::string> Ready(EngineProcess& engine) {
+    engine.Send("isready");
+    return engine.ReadUntil([](const std::string& l) { return l == "readyok"; });
+}
+
+// A UCI session with the own book off: the option lines of the handshake, and every line up
+// to each "bestmove", one "go" at a time. Sessions in one folder share its rand.dat, so their
+// searches can be compared node for node.
+struct TUciSession {
+    std::vector<std::string> options, lines;
+};
+inline TUciSession RunUciSession(const std::vector<std::string>& commands,
+                                 const TempDir& dir = TempDir()) {
+    EngineProcess engine(dir.Path(), "uci");
+    engine.Send("uci");
+    TUciSession session;
+    for (const std::string& line :
+         engine.ReadUntil([](const std::string& l) { return l == "uciok"; }))
+        if (StartsWith(line, "option ")) session.options.push_back(line);
+    engine.Send("setoption name OwnBook value false");
+    for (const std::string& command : commands) {
+        engine.Send(command);
+        if (!StartsWith(command, "go")) continue;
+        for (std::string& line :
+             engine.ReadUntil([](const std::string& l) { return StartsWith(l, "bestmove"); }))
+            session.lines.push_back(std::move(line));
+    }
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitExit(), 0);
+    return session;
 }
 
 // The moves line of the listing that a "list" sent now produces.

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int Sq(const char* name) { return (name[1] - '1') * 16 + (name[0] - 'a'); }
-
 const char* const Middlegames[] = {
     "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R1BQKB1R w KQ - 0 8",
     "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",

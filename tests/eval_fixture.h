@@ -13,6 +13,9 @@
 #include "position/fen.h"
 #include "position/keys.h"
 
+// The board index of a square named as "e4".
+constexpr int Sq(const char* name) { return (name[1] - '1') * 16 + (name[0] - 'a'); }
+
 // The evaluation object, as the test program's reset makes it before every test.
 inline TEval& EvalObject() { return *Eval; }
 

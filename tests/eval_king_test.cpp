@@ -3,8 +3,6 @@
 
 namespace {
 
-constexpr int Sq(const char* name) { return (name[1] - '1') * 16 + (name[0] - 'a'); }
-
 bool KnightZoneTest(int square, int colour) { return KnightActivity(square, colour); }
 
 }  // namespace

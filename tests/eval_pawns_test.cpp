@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int Sq(const char* name) { return (name[1] - '1') * 16 + (name[0] - 'a'); }
-
 struct PawnCase {
     const char* fen;
     int64_t sum;  // EvaluatePawns, White's view

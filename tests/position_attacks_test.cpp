@@ -145,6 +145,7 @@ TEST(Attacks, PlainMoveGivesCheckTable) {
             const bool check = PlainMoveGivesCheck(m.From, m.To);
             EXPECT_EQ(GivesCheckMade(m), check) << c.fen << " " << MoveToText(m);
             if (!check) continue;
+            // Appended in two steps: GCC 12's LTO build takes `" " + text` here for an overflow.
             if (!checks.empty()) checks += ' ';
             checks += MoveToText(m);
         }

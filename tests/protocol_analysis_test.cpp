@@ -9,17 +9,13 @@
 
 using engine_test::EngineProcess;
 using engine_test::IndexOf;
+using engine_test::IsThinking;
+using engine_test::PromptMs;
 using engine_test::Replica;
 using engine_test::StartsWith;
 using engine_test::TempDir;
 
 namespace {
-
-constexpr int PromptMs = 15'000;
-
-bool IsThinking(const std::string& line) {
-    return !line.empty() && line[0] >= '1' && line[0] <= '9';
-}
 
 std::string FirstPvMove(const std::string& line) {
     size_t at = 0;

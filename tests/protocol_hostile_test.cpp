@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -17,17 +16,13 @@ using engine_test::EngineProcess;
 using engine_test::Replica;
 using engine_test::StartsWith;
 using engine_test::TempDir;
+using engine_test::WriteFile;
 
 namespace {
 
 namespace fs = std::filesystem;
 
 constexpr int EngineMoves = 8;
-
-void WriteFile(const fs::path& file, const std::string& bytes) {
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-}
 
 std::string RandomBytes(size_t size, unsigned seed) {
     std::mt19937 rng(seed);

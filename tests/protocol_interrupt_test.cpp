@@ -11,6 +11,8 @@
 
 using engine_test::EngineProcess;
 using engine_test::IndexOf;
+using engine_test::IsThinking;
+using engine_test::PromptMs;
 using engine_test::Replica;
 using engine_test::StartsWith;
 using engine_test::TempDir;
@@ -19,8 +21,6 @@ namespace {
 
 // Far beyond any test's patience: only a line can end these searches.
 constexpr const char* EndlessDepth = "sd 60";
-// Much less than an endless search, with room for the sanitizer build.
-constexpr int PromptMs = 15'000;
 
 // Starts an endless search for the side to move after `moves` and waits until it runs.
 void StartEndlessSearch(EngineProcess& engine, const std::vector<std::string>& moves) {
@@ -29,7 +29,7 @@ void StartEndlessSearch(EngineProcess& engine, const std::vector<std::string>& m
     engine.Send("force");
     for (const std::string& m : moves) engine.Send(m);
     engine.Send("go");
-    engine.ReadUntil([](const std::string& l) { return !l.empty() && l[0] >= '1' && l[0] <= '9'; });
+    engine.ReadUntil(IsThinking);
 }
 
 std::vector<std::string> SortedWords(const std::string& text) {

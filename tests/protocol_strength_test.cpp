@@ -7,46 +7,25 @@
 #include <vector>
 
 #include "engine_process.h"
+#include "test_positions.h"
 
 using engine_test::EngineProcess;
+using engine_test::IsThinking;
+using engine_test::Ready;
 using engine_test::Replica;
+using engine_test::RunUciSession;
 using engine_test::StartsWith;
 using engine_test::TempDir;
+using engine_test::TUciSession;
 using engine_test::WithoutClock;
 
 namespace {
-
-const char* const Middlegame = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8";
 
 std::string Word(const std::string& line, size_t index) {
     std::istringstream in(line);
     std::string w;
     for (size_t i = 0; i <= index && in >> w;) ++i;
     return w;
-}
-
-// UCI: every line up to each "bestmove", one "go" at a time, and the option lines.
-struct TUciSession {
-    std::vector<std::string> options, lines;
-};
-TUciSession UciSession(const std::vector<std::string>& commands, const TempDir& dir) {
-    EngineProcess engine(dir.Path(), "uci");
-    engine.Send("uci");
-    TUciSession session;
-    for (const std::string& line :
-         engine.ReadUntil([](const std::string& l) { return l == "uciok"; }))
-        if (StartsWith(line, "option ")) session.options.push_back(line);
-    engine.Send("setoption name OwnBook value false");
-    for (const std::string& command : commands) {
-        engine.Send(command);
-        if (!StartsWith(command, "go")) continue;
-        for (std::string& line :
-             engine.ReadUntil([](const std::string& l) { return StartsWith(l, "bestmove"); }))
-            session.lines.push_back(std::move(line));
-    }
-    engine.Send("quit");
-    EXPECT_EQ(engine.WaitExit(), 0);
-    return session;
 }
 
 int DeepestUciLine(const std::vector<std::string>& lines) {
@@ -73,7 +52,7 @@ std::vector<std::string> LastSearch(const std::vector<std::string>& lines) {
 
 TEST(ProtocolStrength, UciOffersTheLevelAndTheSettingsFileSetsIt) {
     TempDir dir;
-    const TUciSession plain = UciSession({}, dir);
+    const TUciSession plain = RunUciSession({}, dir);
     for (const char* option : {"option name UCI_LimitStrength type check default false",
                                "option name UCI_Elo type spin default 1900 min 800 max 1900"})
         EXPECT_NE(plain.options.end(),
@@ -81,7 +60,7 @@ TEST(ProtocolStrength, UciOffersTheLevelAndTheSettingsFileSetsIt) {
             << option;
     // tarnwick.ini's level shows as the options' defaults.
     std::ofstream(dir.Path() / "tarnwick.ini") << "STRENGTH_ELO 1200\n";
-    const TUciSession set = UciSession({}, dir);
+    const TUciSession set = RunUciSession({}, dir);
     for (const char* option : {"option name UCI_LimitStrength type check default true",
                                "option name UCI_Elo type spin default 1200 min 800 max 1900"})
         EXPECT_NE(set.options.end(), std::find(set.options.begin(), set.options.end(), option))
@@ -98,7 +77,7 @@ TEST(ProtocolStrength, UciLevelSearchesLessAndTheSwitchOffRestoresFullStrength) 
     limited.insert(limited.end(), full.begin(), full.end());
     limited.insert(limited.begin() + 5, "setoption name UCI_LimitStrength value false");
 
-    const TUciSession a = UciSession(full, dir), b = UciSession(limited, dir);
+    const TUciSession a = RunUciSession(full, dir), b = RunUciSession(limited, dir);
     // The level's search (the first of b) stops short of the asked depth; its move is legal.
     std::vector<std::string> first(b.lines.begin(),
                                    std::find_if(b.lines.begin(), b.lines.end(), [](auto& l) {
@@ -114,9 +93,9 @@ TEST(ProtocolStrength, UciLevelSearchesLessAndTheSwitchOffRestoresFullStrength) 
 
     // Values off the scale are refused with a word, and change nothing.
     const TUciSession bad =
-        UciSession({"setoption name UCI_Elo value 5000",
-                    "setoption name UCI_LimitStrength value maybe", position, "go depth 3"},
-                   dir);
+        RunUciSession({"setoption name UCI_Elo value 5000",
+                       "setoption name UCI_LimitStrength value maybe", position, "go depth 3"},
+                      dir);
     ASSERT_GE(bad.lines.size(), 2u);
     EXPECT_EQ(3, DeepestUciLine(bad.lines));
 }
@@ -137,7 +116,7 @@ TEST(ProtocolStrength, XboardOffersTheLevelInItsSettingsDialog) {
     auto deepest = [&](const std::vector<std::string>& lines) {
         int d = 0;
         for (const std::string& l : lines)
-            if (!l.empty() && l[0] >= '1' && l[0] <= '9') d = std::max(d, std::stoi(Word(l, 0)));
+            if (IsThinking(l)) d = std::max(d, std::stoi(Word(l, 0)));
         return d;
     };
     auto search = [&](const char* option) {
@@ -197,9 +176,7 @@ TEST(ProtocolStrength, UciLevelThinksOnlyOnItsOwnTime) {
         engine.ReadUntil([](const std::string& l) { return StartsWith(l, "bestmove"); });
     EXPECT_TRUE(board.SetUp("rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR b KQkq - 0 1"));
     EXPECT_TRUE(board.Play(Word(stopped.back(), 1))) << stopped.back();
-    engine.Send("isready");
-    EXPECT_EQ((std::vector<std::string>{"readyok"}),
-              engine.ReadUntil([](const std::string& l) { return l == "readyok"; }));
+    EXPECT_EQ((std::vector<std::string>{"readyok"}), Ready(engine));
     engine.Send("quit");
     EXPECT_EQ(engine.WaitExit(), 0);
 }

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine_process.h"
+#include "test_positions.h"
 
 using engine_test::EngineProcess;
+using engine_test::IsBestMove;
 using engine_test::Replica;
 using engine_test::StartsWith;
 using engine_test::TempDir;
@@ -16,10 +18,6 @@ using engine_test::WithoutClock;
 using engine_test::WordAfter;
 
 namespace {
-
-const char* const Middlegame = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8";
-
-bool IsBestMove(const std::string& line) { return StartsWith(line, "bestmove "); }
 
 // The number after `key` in the line, or -1 without one.
 int64_t ValueAfter(const std::string& line, const std::string& key) {

@@ -8,38 +8,16 @@
 #include <vector>
 
 #include "engine_process.h"
+#include "test_positions.h"
 #include "tools/tools.h"
 
-using engine_test::EngineProcess;
+using engine_test::RunUciSession;
 using engine_test::StartsWith;
 using engine_test::TempDir;
 using engine_test::WithoutClock;
 using engine_test::WordAfter;
 
 namespace {
-
-const char* const Middlegame = "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8";
-
-// The engine's answer to `commands`: every line up to each "bestmove", one "go" at a time.
-// Sessions in one folder share its rand.dat, so their searches can be compared node for node.
-std::vector<std::string> Session(const std::vector<std::string>& commands,
-                                 const TempDir& dir = TempDir()) {
-    EngineProcess engine(dir.Path(), "uci");
-    engine.Send("uci");
-    engine.ReadUntil([](const std::string& l) { return l == "uciok"; });
-    engine.Send("setoption name OwnBook value false");
-    std::vector<std::string> lines;
-    for (const std::string& command : commands) {
-        engine.Send(command);
-        if (!StartsWith(command, "go")) continue;
-        for (std::string& line :
-             engine.ReadUntil([](const std::string& l) { return StartsWith(l, "bestmove"); }))
-            lines.push_back(std::move(line));
-    }
-    engine.Send("quit");
-    EXPECT_EQ(engine.WaitExit(), 0);
-    return lines;
-}
 
 struct TInfo {
     int depth;
@@ -111,7 +89,7 @@ TEST(ProtocolUciMultiPv, TheBestRootMovesEachWithALegalLineBestFirst) {
         if (c.earlier)
             commands.insert(commands.end(), {"position fen " + std::string(c.earlier), c.go});
         commands.insert(commands.end(), {position, c.go});
-        const std::vector<std::string> out = LastSearch(Session(commands));
+        const std::vector<std::string> out = LastSearch(RunUciSession(commands).lines);
         ASSERT_FALSE(out.empty());
         const std::string best = WordAfter(out.back(), "bestmove");
         const auto allowed = [&](const std::string& move) {
@@ -160,7 +138,7 @@ TEST(ProtocolUciMultiPv, RefusedSearchMovesAndMultiPvOneSearchAsWithout) {
     // The root moves shown after a second of search come by the clock, as nps and time do.
     const auto byClock = [](const std::string& l) { return StartsWith(l, "info currmove "); };
     std::vector<std::string> reference;
-    for (const std::string& l : Session({position, "go depth 6"}, dir))
+    for (const std::string& l : RunUciSession({position, "go depth 6"}, dir).lines)
         if (!byClock(l)) reference.push_back(WithoutClock(l));
 
     // No listed move legal: an info string, then the same search. MultiPV 1 after a search
@@ -172,7 +150,7 @@ TEST(ProtocolUciMultiPv, RefusedSearchMovesAndMultiPvOneSearchAsWithout) {
     };
     for (const std::vector<std::string>& commands : sessions) {
         SCOPED_TRACE(commands[1]);
-        const std::vector<std::string> out = LastSearch(Session(commands, dir));
+        const std::vector<std::string> out = LastSearch(RunUciSession(commands, dir).lines);
         std::vector<std::string> got;
         int refused = 0;
         for (const std::string& l : out) {

@@ -11,6 +11,9 @@
 #include "engine_process.h"
 
 using engine_test::EngineProcess;
+using engine_test::IsBestMove;
+using engine_test::PromptMs;
+using engine_test::Ready;
 using engine_test::Replica;
 using engine_test::StartsWith;
 using engine_test::TempDir;
@@ -22,10 +25,6 @@ namespace {
 constexpr const char* ShortClock = "wtime 3000 btime 3000 winc 0 binc 0";
 // Long enough that a search that ignored the "go ponder" state would have sent its move.
 constexpr auto Pondered = std::chrono::milliseconds(1500);
-// Generous bounds for what must come at once or within the planned time.
-constexpr int PromptMs = 30'000;
-
-bool IsBestMove(const std::string& line) { return StartsWith(line, "bestmove "); }
 
 int CountBestMoves(const std::vector<std::string>& lines) {
     int n = 0;
@@ -46,12 +45,6 @@ struct UciSession {
     std::vector<std::string> Start() {
         Engine.Send("uci");
         return Engine.ReadUntil([](const std::string& l) { return l == "uciok"; });
-    }
-    // Everything up to the "readyok": during a search the answer comes at once, so the lines
-    // before it are what the search has sent so far.
-    std::vector<std::string> Ready() {
-        Engine.Send("isready");
-        return Engine.ReadUntil([](const std::string& l) { return l == "readyok"; });
     }
     std::vector<std::string> UntilBestMove(int timeoutMs = engine_test::DefaultTimeoutMs) {
         return Engine.ReadUntil(IsBestMove, timeoutMs);
@@ -82,7 +75,7 @@ TEST(ProtocolUciPonder, OptionListedAndTakesTrueOrFalse) {
     for (const Case& c :
          {Case{"true", false}, Case{"false", false}, Case{"yes", true}, Case{"", true}}) {
         s.Engine.Send(std::string("setoption name Ponder value ") + c.value);
-        const auto answer = s.Ready();
+        const auto answer = Ready(s.Engine);
         EXPECT_EQ(engine_test::IndexOf(answer, "info string Ponder takes true or false") >= 0,
                   c.refused)
             << c.value;
@@ -101,7 +94,7 @@ TEST(ProtocolUciPonder, HitTurnsThePonderSearchIntoATimedOne) {
         s.Engine.Send(std::string("go ponder ") + ShortClock);
         if (!hitAtOnce) {
             std::this_thread::sleep_for(Pondered);
-            const auto sofar = s.Ready();
+            const auto sofar = Ready(s.Engine);
             EXPECT_EQ(CountBestMoves(sofar), 0) << "a move before the hit";
             EXPECT_TRUE(HasInfoDepth(sofar)) << "the ponder search sends its lines";
         }
@@ -117,7 +110,7 @@ TEST(ProtocolUciPonder, HitTurnsThePonderSearchIntoATimedOne) {
         if (!reply.empty()) {
             EXPECT_TRUE(replica.Play(reply)) << lines.back();
         }
-        EXPECT_EQ(CountBestMoves(s.Ready()), 0) << "one bestmove for the one go";
+        EXPECT_EQ(CountBestMoves(Ready(s.Engine)), 0) << "one bestmove for the one go";
         s.Quit();
     }
 }
@@ -138,7 +131,7 @@ TEST(ProtocolUciPonder, SearchEndedBeforeTheHitMovesAtTheHit) {
             // The second search must not take the first one's hit for its own.
             s.Engine.Send(std::string("go ponder depth 2 ") + ShortClock);
             std::this_thread::sleep_for(Pondered / 3);  // far longer than two iterations
-            EXPECT_EQ(CountBestMoves(s.Ready()), 0) << "a move before the hit";
+            EXPECT_EQ(CountBestMoves(Ready(s.Engine)), 0) << "a move before the hit";
             s.Engine.Send("ponderhit");
             const auto lines = s.UntilBestMove(PromptMs);
             ASSERT_FALSE(lines.empty());
@@ -160,7 +153,7 @@ TEST(ProtocolUciPonder, StopAndQuitEndThePonderSearch) {
     const auto lines = s.UntilBestMove(PromptMs);
     ASSERT_FALSE(lines.empty());
     EXPECT_TRUE(IsBestMove(lines.back()));
-    EXPECT_EQ(CountBestMoves(s.Ready()), 0) << "one bestmove for the one go";
+    EXPECT_EQ(CountBestMoves(Ready(s.Engine)), 0) << "one bestmove for the one go";
 
     // The GUI's move was another: a timed search of the real position follows at once.
     s.Engine.Send("position startpos moves d2d4 g8f6");

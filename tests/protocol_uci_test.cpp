@@ -10,23 +10,17 @@
 #include "position/fen.h"
 
 using engine_test::EngineProcess;
+using engine_test::IsBestMove;
+using engine_test::Ready;
 using engine_test::Replica;
 using engine_test::StartsWith;
 using engine_test::TempDir;
 
 namespace {
 
-bool IsBestMove(const std::string& line) { return StartsWith(line, "bestmove "); }
-
 // The move of a "bestmove" line, without the reply it may name ("bestmove X ponder Y").
 std::string MoveOf(const std::string& bestmove) {
     return bestmove.substr(9, bestmove.find(' ', 9) - 9);
-}
-
-// "isready" answered: everything sent before it has been handled.
-std::vector<std::string> Ready(EngineProcess& engine) {
-    engine.Send("isready");
-    return engine.ReadUntil([](const std::string& l) { return l == "readyok"; });
 }
 
 // The score of the last "info depth" line: centipawns, or mate in moves as 100000 - moves.

@@ -5,6 +5,7 @@
 
 #include "host/xboard_listener.h"
 #include "search_setup.h"
+#include "test_positions.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST(SearchListener, MultiPvSendsWholeIterationsAndPlaysTheFirstLine) {
     // Node limits that stop the search in the first root search of an iteration or in a
     // later one: lines go out only as complete sets, and the move is the last set's first.
     for (const int64_t nodes : {300, 2'000, 9'000, 30'000, 60'000}) {
-        SetUpSearch("r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R w KQ - 0 8");
+        SetUpSearch(Middlegame);
         RankRecorder recorder;
         TSearchRequest request = DepthRequest(MaxSearchDepth, &recorder);
         request.Plan.NodeLimit = nodes;

@@ -44,4 +44,10 @@ class TempDir {
     std::filesystem::path path_;
 };
 
+// Writes `bytes` as the whole of `file`, making the folders on its way.
+inline void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
 }  // namespace engine_test
