@@ -118,7 +118,7 @@ std::string TameLimits(std::string_view line) {
     if (!Contains(line, "sd ") && !Contains(line, "st ") && !Contains(line, "level ")) return tamed;
     ParseInteger<int32_t>(FirstNumber(line));
     if (Contains(line, "level ")) {
-        ParseLevel(line);
+        ApplyLevel(line);
         Game.Clock.Allocate({GameMoveNumber()});
         // For a "go" on this line; only the harness writes the limit directly.
         Game.Clock.DepthLimit = std::min<int32_t>(Game.Clock.DepthLimit, SearchDepth);

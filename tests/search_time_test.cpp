@@ -33,7 +33,7 @@ struct LevelCase {
     int32_t movesPerPeriod;
 };
 
-TEST(SearchTime, ParseLevel) {
+TEST(SearchTime, ApplyLevel) {
     // clang-format off
     constexpr LevelCase Cases[] = {
         {"level 40 5 0",     3,  300'000,  10'000,      0, 40},
@@ -46,7 +46,7 @@ TEST(SearchTime, ParseLevel) {
     // clang-format on
     for (const LevelCase& c : Cases) {
         const TTimeControl& tc = ResetTimeControl();
-        ParseLevel(c.line);
+        ApplyLevel(c.line);
         EXPECT_EQ(c.mode, tc.TimeMode) << c.line;
         EXPECT_EQ(28, tc.Plan.DepthLimit) << c.line;
         EXPECT_EQ(c.timeLeft, tc.TimeLeftMs) << c.line;
@@ -65,7 +65,7 @@ TEST(SearchTime, UnreadableLevelLinesChangeNothing) {
                              "level -3 5 0", "level 0 5 x", "level 0 -1:30 0", "level 99999 5 0"}) {
         const TTimeControl& tc = ResetTimeControl();
         EXPECT_FALSE(ReadLevel(line)) << line;
-        ParseLevel(line);
+        ApplyLevel(line);
         EXPECT_EQ(2, tc.TimeMode) << line;
         EXPECT_EQ(7, tc.Plan.DepthLimit) << line;
         EXPECT_EQ(300'000, tc.TimeLeftMs) << line;
@@ -77,7 +77,7 @@ TEST(SearchTime, AllocateTime) {
     // Each move is charged the last search and the overhead of a move.
     constexpr int64_t Over = DefaultMoveOverheadMs;
     TTimeControl& tc = ResetTimeControl();
-    ParseLevel("level 40 5 0");
+    ApplyLevel("level 40 5 0");
     tc.Allocate({1});  // no search yet: (150 s div 40) + (150 s div 30), less the overhead
     EXPECT_EQ((300'000 - Over) / 2 / 40 + (300'000 - Over) / 2 / 30, tc.Plan.TimeLimitMs);
     EXPECT_EQ(40, tc.MovesLeft);
@@ -95,7 +95,7 @@ TEST(SearchTime, AllocateTime) {
     // The GUI's clock replaces the engine's own; the periods follow the game's move number,
     // also when the engine's first move is the game's ninth.
     tc = TTimeControl{};
-    ParseLevel("level 40 1 0");
+    ApplyLevel("level 40 1 0");
     tc.Allocate({9, 51'230});
     EXPECT_EQ(32, tc.MovesLeft);
     EXPECT_EQ(51'230, tc.TimeLeftMs);
@@ -110,26 +110,26 @@ TEST(SearchTime, AllocateTime) {
     EXPECT_EQ(40, tc.MovesLeft);
 
     tc = TTimeControl{};
-    ParseLevel("level 0 2 12");
+    ApplyLevel("level 0 2 12");
     tc.Allocate({1, 50'000});
     EXPECT_EQ(50'000 / 30 + 12'000, tc.Plan.TimeLimitMs);
 
     // 40 moves in 30 s: the first move has most of a second, not a truncated zero.
     tc = TTimeControl{};
-    ParseLevel("level 40 0:30 0");
+    ApplyLevel("level 40 0:30 0");
     tc.Allocate({1});
     EXPECT_EQ((30'000 - Over) / 2 / 40 + (30'000 - Over) / 2 / 30, tc.Plan.TimeLimitMs);
     EXPECT_GT(tc.Plan.TimeLimitMs, 800);
 
     tc = TTimeControl{};
-    ParseLevel("level 0 5 0");
+    ApplyLevel("level 0 5 0");
     tc.LastSearchMs = 3'400;
     tc.Allocate({1});
     EXPECT_EQ(300'000 - 3'400 - Over, tc.TimeLeftMs);
     EXPECT_EQ((300'000 - 3'400 - Over) / 30, tc.Plan.TimeLimitMs);
 
     tc = TTimeControl{};
-    ParseLevel("level 0 2 12");
+    ApplyLevel("level 0 2 12");
     tc.Allocate({1});
     EXPECT_EQ((120'000 - Over) / 30 + 12'000, tc.Plan.TimeLimitMs);
     EXPECT_EQ(132'000 - Over, tc.TimeLeftMs);
@@ -145,7 +145,7 @@ TEST(SearchTime, AllocateTime) {
     // below zero before the first move, and so is the limit.
     tc.SetFixedTime(36);
     tc.LastSearchMs = 36'000;
-    ParseLevel("level 0 0:05 0");
+    ApplyLevel("level 0 0:05 0");
     tc.Allocate({1});
     EXPECT_EQ(5'000 - 36'000 - Over, tc.TimeLeftMs);
     EXPECT_LT(tc.Plan.TimeLimitMs, 0);
@@ -308,14 +308,14 @@ TEST(SearchTime, UciHardLimitStaysInsideTheClock) {
 TEST(SearchTime, OwnClockFillsTheLimits) {
     constexpr int64_t Over = DefaultMoveOverheadMs;
     TTimeControl& tc = ResetTimeControl();
-    ParseLevel("level 40 5 0");
+    ApplyLevel("level 40 5 0");
     TSearchLimits limits = tc.ChargeMove({1});
     EXPECT_EQ(300'000 - Over, limits.TimeLeftMs);
     EXPECT_EQ(40, limits.MovesToGo);
     EXPECT_EQ(28, limits.Depth);
     EXPECT_FALSE(limits.MoveTimeMs);
 
-    ParseLevel("level 0 2 12");
+    ApplyLevel("level 0 2 12");
     limits = tc.ChargeMove({1});
     EXPECT_EQ(120'000 - Over, limits.TimeLeftMs);
     EXPECT_EQ(12'000, limits.IncrementMs);

@@ -213,7 +213,7 @@ void DispatchLine(std::string_view line) {
         EngineMove();
     }
     if (Contains(line, "new")) StartNewGame();
-    if (Contains(line, "level ")) ParseLevel(line);
+    if (Contains(line, "level ")) ApplyLevel(line);
     if (Contains(line, "list")) ListMoves();
     if (Contains(line, "sd ")) {
         if (auto depth = ParseInteger<int32_t>(FirstNumber(line))) Game.Clock.SetFixedDepth(*depth);

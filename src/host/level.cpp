@@ -65,7 +65,7 @@ std::optional<TLevel> ReadLevel(std::string_view line) {
     return TLevel{*mps, *base, 0};
 }
 
-void ParseLevel(std::string_view line) {
+void ApplyLevel(std::string_view line) {
     const auto level = ReadLevel(line);
     if (!level) return;
     if (level->MovesPerPeriod == 0)

@@ -17,4 +17,4 @@ std::optional<TLevel> ReadLevel(std::string_view line);
 
 // Reads the line and, when it is readable, sets the search's time control from it; an
 // unreadable line changes nothing at all.
-void ParseLevel(std::string_view line);
+void ApplyLevel(std::string_view line);

@@ -17,7 +17,7 @@ int32_t WindowBound(int64_t v) {
 }
 
 // A long game drops its oldest plies so that the search has room on the position stacks.
-void KeepSearchRoom() {
+void MakeStackRoom() {
     const int limit = MaxGamePly - SearchRoom;
     if (GamePly > limit) ShiftHistory(GamePly - limit);
 }
@@ -46,7 +46,7 @@ const TSearchResult& TSearch::Think(const TSearchRequest& request) {
     Request = request;
     // At least one iteration, so that RootBest always belongs to this position.
     const int32_t maxDepth = std::clamp(Request.Plan.DepthLimit, 1, MaxSearchDepth);
-    KeepSearchRoom();
+    MakeStackRoom();
 
     // A fresh count, the full window and a fresh clock.
     int32_t firstScore = 0;
