@@ -35,7 +35,7 @@ int RunEngine(bool uci) {
     SeedRandomFromClock();
     Game = TGame{};
     CreateSearch();
-    StartReader(uci ? ReceiveUciLine : nullptr);
+    StartReader(uci);
     if (!uci) SendLine("feature done=0", true);
     LoadKeyTable("rand.dat");  // an unwritable directory leaves the table in memory only
     CreateEval();
@@ -66,7 +66,7 @@ void XboardLoop() {
     std::string line;
     for (bool first = true; WaitForLine(line); first = false) {
         if (first && IsUciLine(line)) {
-            SendLinesTo(ReceiveUciLine);
+            SwitchToUci();
             RunUci(line);
             return;
         }

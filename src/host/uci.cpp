@@ -1,15 +1,12 @@
-// UCI mode. The reader thread hands every line to ReceiveUciLine, which answers "isready",
-// stops the search and tells a pondering one of the hit itself while one runs, and queues
-// everything else; the main thread takes the queue in order and runs the searches.
+// UCI mode: the main thread takes the inbox's lines in order (host/reader) and runs the
+// commands and the searches; while one runs, the input thread acts on the lines that act on
+// it (host/commands).
 #include "host/uci.h"
 
 #include <algorithm>
 #include <atomic>
 #include <bit>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
 #include <sstream>
 #include <vector>
 
@@ -47,19 +44,6 @@ constexpr int64_t CurrMoveAfterMs = 1000;
 // UCI's own options; the rest live with the game, the books and the evaluation.
 bool OwnBook = true;
 int32_t MultiPv = 1;
-
-// Shared by the reader thread and the main thread.
-struct TInbox {
-    std::mutex Mutex;
-    std::condition_variable Changed;
-    std::deque<std::string> Lines;
-    bool Ended = false;      // input has ended: "quit" is queued
-    bool Searching = false;  // the main thread runs a "go"
-    bool Threaded = false;   // the reader feeds the inbox (not so when fuzzing)
-    bool Closed = false;     // UCI mode is over: the reader's lines go nowhere
-};
-// Never destroyed: the reader may still hand over a line while the process exits.
-TInbox& Inbox = *new TInbox;
 
 // Output as it stands: option names and "Tarnwick" keep their capitals.
 void Send(std::string_view text) { SendResultLine(text); }
@@ -240,25 +224,10 @@ void SetOption(std::string_view line) {
     }
 }
 
-// Main thread: waits until "stop" or "quit" has stopped the search (go infinite), or with
-// `orHit` until "ponderhit" has come (go ponder: a search that ended before the hit).
-void WaitForStop(bool orHit = false) {
-    if (!Inbox.Threaded) return;
-    std::unique_lock<std::mutex> lock(Inbox.Mutex);
-    Inbox.Changed.wait(lock, [orHit] {
-        const TSearchSignals& signals = SearchSignals();
-        return signals.Stop.load() || Inbox.Ended ||
-               (orHit && signals.PonderHitMs.load() != NoPonderHitMs);
-    });
-}
-
 // The search is over before its move goes out: an "isready" that follows "bestmove" is then
 // answered after the commands sent before it, not at once as during a search.
 void SendBestMove(const std::string& move, const std::optional<TMoveEntry>& reply = {}) {
-    {
-        std::lock_guard<std::mutex> lock(Inbox.Mutex);
-        Inbox.Searching = false;
-    }
+    EndUciSearch();
     Send("bestmove " + move +
          (reply ? " ponder " + MoveToText(*reply, TPromotionText::Always) : std::string()));
 }
@@ -349,8 +318,8 @@ void Go(const std::vector<std::string>& words, int32_t depthCap) {
     KeepRoomForSearch();
     const TMoveList legal = LegalMoves();
     if (legal.Count == 0) {
-        if (ponder) WaitForStop(true);
-        if (limits.Infinite) WaitForStop();
+        if (ponder) AwaitUciStop(true);
+        if (limits.Infinite) AwaitUciStop();
         SendBestMove("0000");
         return;
     }
@@ -366,7 +335,7 @@ void Go(const std::vector<std::string>& words, int32_t depthCap) {
     std::optional<TMoveEntry> reply;
     if (bookMove && legal.Find(*bookMove)) {
         move = *bookMove;
-        if (limits.Infinite) WaitForStop();
+        if (limits.Infinite) AwaitUciStop();
     } else {
         // Pondering searches with no clock; at the hit the search takes the plan that "go"
         // would have made of the same clock.
@@ -387,7 +356,7 @@ void Go(const std::vector<std::string>& words, int32_t depthCap) {
         if (ponder && IsLimitedElo(levelElo)) {
             // A level does not think on the opponent's time: it waits for the hit, then
             // searches as on a move of its own. After "stop" its move is thrown away.
-            WaitForStop(true);
+            AwaitUciStop(true);
             ponder = request.Ponder = false;
             request.Plan = hitPlan;
             search = !SearchSignals().Stop.load();
@@ -399,8 +368,8 @@ void Go(const std::vector<std::string>& words, int32_t depthCap) {
             reply = ExpectedReply(move, *outcome.Result);
         }
         // A search that ended before the hit (its depth, a single move) still waits for it.
-        if (ponder) WaitForStop(true);
-        if (limits.Infinite) WaitForStop();
+        if (ponder) AwaitUciStop(true);
+        if (limits.Infinite) AwaitUciStop();
     }
     Search->RememberPlayedMove(move);  // the next search tries it first
     SendBestMove(MoveToText(move, TPromotionText::Always), reply);
@@ -441,72 +410,12 @@ bool HandleUciLine(std::string_view line, int32_t depthCap) {
     return true;
 }
 
-void ReceiveUciLine(std::string* line) {
-    std::lock_guard<std::mutex> lock(Inbox.Mutex);
-    if (Inbox.Closed) return;
-    if (!line) {
-        Inbox.Ended = true;
-        Inbox.Lines.push_back("quit");
-        SearchSignals().Stop = true;
-    } else {
-        if (Inbox.Searching) {
-            switch (UciCommand(*line).DuringSearch) {
-                case TSearchAction::AnswerNow:
-                    Send("readyok");
-                    return;
-                case TSearchAction::Quit:
-                    Inbox.Lines.clear();  // the program ends: nothing before it runs after it
-                    [[fallthrough]];
-                case TSearchAction::Stop:
-                    SearchSignals().Stop = true;
-                    break;
-                case TSearchAction::PonderHit:
-                    SearchSignals().PonderHitMs = MonotonicMillis();
-                    break;
-                default:
-                    break;
-            }
-        }
-        Inbox.Lines.push_back(std::move(*line));
-    }
-    Inbox.Changed.notify_all();
-}
-
 void RunUci(const std::optional<std::string>& firstLine) {
-    Inbox.Threaded = true;
     bool running = !firstLine || HandleUciLine(*firstLine);
     while (running) {
-        std::string line;
-        {
-            std::unique_lock<std::mutex> lock(Inbox.Mutex);
-            Inbox.Changed.wait(lock, [] { return !Inbox.Lines.empty(); });
-            line = std::move(Inbox.Lines.front());
-            Inbox.Lines.pop_front();
-            if (FirstWord(line) == "go") {
-                // A "stop", "quit" or "ponderhit" read before this search began belongs to it;
-                // the hit then counts from now.
-                bool stop = false, hit = false;
-                for (const std::string& later : Inbox.Lines) {
-                    const TSearchAction action = UciCommand(later).DuringSearch;
-                    stop = stop || action == TSearchAction::Stop || action == TSearchAction::Quit;
-                    hit = hit || action == TSearchAction::PonderHit;
-                }
-                SearchSignals().Stop = stop;
-                SearchSignals().PonderHitMs = hit ? MonotonicMillis() : NoPonderHitMs;
-                Inbox.Searching = true;
-                // An "isready" read right behind the "go" is answered as during the search,
-                // at once: a GUI may wait for it before it sends "ponderhit" or "stop".
-                while (!Inbox.Lines.empty() &&
-                       UciCommand(Inbox.Lines.front()).DuringSearch == TSearchAction::AnswerNow) {
-                    Send("readyok");
-                    Inbox.Lines.pop_front();
-                }
-            }
-        }
+        const std::string line = TakeUciLine();
         running = HandleUciLine(Trim(line));
-        std::lock_guard<std::mutex> lock(Inbox.Mutex);
-        Inbox.Searching = false;
+        EndUciSearch();
     }
-    std::lock_guard<std::mutex> lock(Inbox.Mutex);
-    Inbox.Closed = true;
+    EndMainLoop();
 }

@@ -15,10 +15,6 @@ bool IsUciLine(std::string_view line);
 // read (the "uci" that chose the mode), if any. Returns when "quit" comes or input ends.
 void RunUci(const std::optional<std::string>& firstLine);
 
-// The reader's sink in UCI mode: answers "isready" during a search, lets "stop" and "quit"
-// stop it and "ponderhit" start its clock, and queues every line for the main thread.
-void ReceiveUciLine(std::string* line);
-
 // Handles one command on the calling thread; a "go" searches before it returns, at most
 // `depthCap` iterations deep (fuzzing lowers it to stay fast). Without the reader
 // (fuzzing), "go infinite" and "go ponder" do not wait for "stop" or "ponderhit". False after
