@@ -57,7 +57,7 @@ std::string MoveLine(const TMoveEntry& move) {
 
 void SendMove(const TMoveEntry& move) { SendLine(MoveLine(move), true); }
 
-void SendResultLine(std::string_view text) { WriteLine(text, true); }
+void SendLineAsIs(std::string_view text) { WriteLine(text, true); }
 
 void WriteDiagnostic(std::string_view text) {
     std::lock_guard<std::mutex> lock(OutputMutex);

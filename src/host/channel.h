@@ -14,8 +14,9 @@ void SendMove(const TMoveEntry& move);  // "move " + coordinates (+ letter of an
 // The line SendMove sends, e.g. "move e2e4" or "move e7e8n".
 std::string MoveLine(const TMoveEntry& move);
 
-// Sends a result line ("1-0 {White mates}") as it stands, logged, without lower-casing.
-void SendResultLine(std::string_view text);
+// Sends a line as it stands, logged, without lower-casing: result lines ("1-0 {White
+// mates}"), errors and features that name things in capitals, and all of UCI's output.
+void SendLineAsIs(std::string_view text);
 
 // Diagnostic output of "list" and "stest": written as it stands (the caller ends its lines
 // with CR LF), neither logged nor lower-cased.

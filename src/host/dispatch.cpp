@@ -87,8 +87,8 @@ std::string EditedFen() {
 void SetUpPosition(std::string_view fen) {
     std::string error;
     if (!SetPositionFromFen(fen, &error)) {
-        SendResultLine("Error (illegal position): " + error);  // as xboard spells it
-        return;                                                // the old position stays
+        SendLineAsIs("Error (illegal position): " + error);  // as xboard spells it
+        return;                                              // the old position stays
     }
     RecordKey();
 }
@@ -134,7 +134,7 @@ void SetEngineOption(std::string_view text) {
                name == "Elo" && elo) {
         SetStrengthElo(*elo);
     } else {
-        SendResultLine("Error (bad option): " + std::string(text));
+        SendLineAsIs("Error (bad option): " + std::string(text));
     }
 }
 
@@ -142,11 +142,11 @@ void SetEngineOption(std::string_view text) {
 // final done=1 ends xboard's wait for features that the start-up's done=0 began.
 void SendFeatures() {
     // The playing level, in the GUI's engine settings dialog.
-    SendResultLine("feature option=\"Limit Strength -check " +
-                   std::to_string(StrengthLimited() ? 1 : 0) + "\"");
-    SendResultLine("feature option=\"Elo -spin " + std::to_string(StrengthElo()) + " " +
-                   std::to_string(MinLevelElo) + " " + std::to_string(MaxLevelElo) + "\"");
-    SendResultLine(
+    SendLineAsIs("feature option=\"Limit Strength -check " +
+                 std::to_string(StrengthLimited() ? 1 : 0) + "\"");
+    SendLineAsIs("feature option=\"Elo -spin " + std::to_string(StrengthElo()) + " " +
+                 std::to_string(MinLevelElo) + " " + std::to_string(MaxLevelElo) + "\"");
+    SendLineAsIs(
         "feature ping=1 setboard=1 playother=0 san=0 usermove=0 time=1 draw=0 "
         "sigint=0 sigterm=0 reuse=1 analyze=1 myname=\"Tarnwick " +
         std::string(EngineVersion) +

@@ -10,7 +10,6 @@
 #include "host/engine.h"
 #include "host/play.h"
 #include "host/reader.h"
-#include "host/strength.h"
 #include "host/xboard_listener.h"
 #include "position/attacks.h"
 #include "position/board.h"
@@ -28,11 +27,11 @@ constexpr int32_t BookMovesUntil = 5;  // searched engine moves after which the 
 
 void AnnounceNoMove() {
     if (!SideToMoveInCheck())
-        SendResultLine("1/2-1/2 {Stalemate}");
+        SendLineAsIs("1/2-1/2 {Stalemate}");
     else if (Pos.SideToMove == White)
-        SendResultLine("0-1 {Black mates}");
+        SendLineAsIs("0-1 {Black mates}");
     else
-        SendResultLine("1-0 {White mates}");
+        SendLineAsIs("1-0 {White mates}");
 }
 
 }  // namespace
@@ -76,7 +75,7 @@ void EngineMove() {
         if (Game.SearchedMoveCount < INT32_MAX) ++Game.SearchedMoveCount;
         BeginSearchWatch();
         TSearchRequest request = GameRequest(Game.Clock.Plan, XboardListener());
-        const TSearchOutcome outcome = RunSearch(request, GameLevelElo());
+        const TSearchOutcome outcome = RunSearch(request, false);
         Game.Clock.LastSearchMs = outcome.ElapsedMs;
         // The final line of a search stopped on time may be followed by "resign"; the move
         // is still played.
@@ -104,8 +103,8 @@ void AnalysePosition(int32_t maxDepth) {
     TSearchRequest request =
         GameRequest(PlanSearch(limits, XboardRules, Game.Clock.OverheadMs), XboardListener());
     BeginSearchWatch(true);
-    const TSearchResult& result = Search->Think(request);  // analysis at full strength
-    if (result.StoppedOnTime) ResignRuleFires(result);     // counts, never resigns
+    const TSearchResult& result = *RunSearch(request, true).Result;
+    if (result.StoppedOnTime) ResignRuleFires(result);  // counts, never resigns
     EndSearchWatch();
     Game.Clock.LastSearchMs = 0;  // analysis is on no one's clock
 }

@@ -55,9 +55,11 @@ TSearchRequest GameRequest(const TSearchPlan& plan, TSearchListener* listener) {
     return request;
 }
 
-TSearchOutcome RunSearch(TSearchRequest& request, int32_t levelElo) {
-    const bool limited = IsLimitedElo(levelElo);
-    const TStrengthPlan level = limited ? PlanStrength(levelElo) : TStrengthPlan{0, 1, 0, 0};
+bool SearchesAtLevel(bool analysis) { return !analysis && IsLimitedElo(GameLevelElo()); }
+
+TSearchOutcome RunSearch(TSearchRequest& request, bool analysis) {
+    const bool limited = SearchesAtLevel(analysis);
+    const TStrengthPlan level = limited ? PlanStrength(GameLevelElo()) : TStrengthPlan{0, 1, 0, 0};
     if (limited) {
         request.Lines = level.Lines;
         request.IterationNodes = level.NodeBudget;

@@ -27,11 +27,14 @@ struct TSearchOutcome {
     int64_t ElapsedMs;
 };
 
-// Searches the current position (with at least one legal move). At a level (`levelElo`,
-// IsLimitedElo) the level's budget and lines join the request, and the level chooses among
-// the lines and takes a player's time: about as long as a full search would on that clock
-// (none for an only move); a stop or the plan's hard limit ends the wait.
-TSearchOutcome RunSearch(TSearchRequest& request, int32_t levelElo);
+// Whether a search plays at the game's level: games do, analysis is always at full strength.
+bool SearchesAtLevel(bool analysis);
+
+// Searches the current position (with at least one legal move). At a level
+// (SearchesAtLevel) the level's budget and lines join the request, and the level chooses
+// among the lines and takes a player's time: about as long as a full search would on that
+// clock (none for an only move); a stop or the plan's hard limit ends the wait.
+TSearchOutcome RunSearch(TSearchRequest& request, bool analysis);
 
 // The move a host chose outside the search (the book's): itself when it is one of `legal`,
 // else the first of them; nothing without legal moves.

@@ -90,7 +90,7 @@ void ReceiveUciLine(TInbox& h, std::string& line) {
     if (h.Searching) {
         switch (UciCommand(line).DuringSearch) {
             case TSearchAction::AnswerNow:
-                SendResultLine("readyok");
+                SendLineAsIs("readyok");
                 return;
             case TSearchAction::Quit:
                 h.Lines.clear();  // the program ends: nothing before it runs after it
@@ -246,7 +246,7 @@ std::string TakeUciLine() {
     // GUI may wait for it before it sends "ponderhit" or "stop".
     while (!h.Lines.empty() &&
            UciCommand(h.Lines.front().Text).DuringSearch == TSearchAction::AnswerNow) {
-        SendResultLine("readyok");
+        SendLineAsIs("readyok");
         h.Lines.pop_front();
     }
     return line;

@@ -46,7 +46,7 @@ bool OwnBook = true;
 int32_t MultiPv = 1;
 
 // Output as it stands: option names and "Tarnwick" keep their capitals.
-void Send(std::string_view text) { SendResultLine(text); }
+void Send(std::string_view text) { SendLineAsIs(text); }
 void SendInfo(std::string_view text) { Send("info string " + std::string(text)); }
 
 // The score as the shown line bears it out (shown_line.h), with the bound it is.
@@ -351,9 +351,9 @@ void Go(const std::vector<std::string>& words, int32_t depthCap) {
         request.MultiPv = MultiPv;
         request.SearchMoves = RootMovesOf(listed);
         Listener.Start = TUciListener::TClock::now();
-        const int32_t levelElo = limits.Infinite ? 0 : GameLevelElo();  // analysis: full strength
+        const bool analysis = limits.Infinite;
         bool search = true;
-        if (ponder && IsLimitedElo(levelElo)) {
+        if (ponder && SearchesAtLevel(analysis)) {
             // A level does not think on the opponent's time: it waits for the hit, then
             // searches as on a move of its own. After "stop" its move is thrown away.
             AwaitUciStop(true);
@@ -363,7 +363,7 @@ void Go(const std::vector<std::string>& words, int32_t depthCap) {
             if (!search) move = legal[0];
         }
         if (search) {
-            const TSearchOutcome outcome = RunSearch(request, levelElo);
+            const TSearchOutcome outcome = RunSearch(request, analysis);
             move = outcome.Move;
             reply = ExpectedReply(move, *outcome.Result);
         }

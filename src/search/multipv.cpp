@@ -47,7 +47,7 @@ void TSearch::RecordFound(int k, int32_t depth, int32_t score) {
 }
 
 void TSearch::SearchMoreLines(int32_t depth, int32_t firstScore) {
-    const int32_t wanted = std::min({LinesSearched(), MaxMultiPv, AllowedRootMoves().Count});
+    const int32_t wanted = std::min({LinesSearched(), MaxMultiPv, AllowedCount});
     int32_t found = 0;
     if (!TimeExpired) {
         RecordFound(found++, depth, firstScore);

@@ -67,6 +67,7 @@ struct TSearch {
     TMove RootMove{};
     int32_t RootMoveIndex = 0;
     int32_t RootMoveCount = 0;
+    int32_t AllowedCount = 0;  // the root moves the search may play: legal, and listed if asked
     // Move ordering, trained by the search: quiet moves by their cut-offs, and two killer
     // moves per node depth.
     QuietMoveScores History{};

@@ -52,6 +52,7 @@ const TSearchResult& TSearch::Think(const TSearchRequest& request) {
     int32_t firstScore = 0;
     bool stoppedOnTime = false;
     const TMoveList allowed = AllowedRootMoves();
+    AllowedCount = allowed.Count;
     const bool single = allowed.Count <= 1;
     RankedCount = 0;
     Nodes = 0;
