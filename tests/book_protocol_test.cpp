@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "engine_process.h"
 
@@ -114,17 +115,23 @@ TEST(BookProtocol, UciTakesBookMovesInGamesOnAClockOnly) {
         for (const std::string& l :
              engine.ReadUntil([](const std::string& l) { return l.rfind("bestmove ", 0) == 0; }))
             lines.push_back(l);
-        bool searched = false;
-        for (const std::string& l : lines) searched = searched || l.rfind("info depth ", 0) == 0;
-        return std::make_pair(lines.empty() ? "" : lines.back(), searched);
+        // A book move has a line of its own, which says so.
+        bool searched = false, book = false;
+        for (const std::string& l : lines) {
+            const bool info = l.rfind("info depth ", 0) == 0;
+            const bool fromBook = info && l.find(" pv g2g4 string book") != std::string::npos;
+            searched = searched || (info && !fromBook);
+            book = book || fromBook;
+        }
+        return std::make_tuple(lines.empty() ? "" : lines.back(), searched, book);
     };
-    EXPECT_EQ(std::make_pair(std::string("bestmove g2g4"), false),
+    EXPECT_EQ(std::make_tuple(std::string("bestmove g2g4"), false, true),
               answer("go wtime 60000 btime 60000"));
     // Analysis and fixed limits search the position.
     for (const char* go : {"go movetime 100", "go depth 3", "go nodes 5000", "go infinite"})
-        EXPECT_TRUE(answer(go).second) << go;
+        EXPECT_TRUE(std::get<1>(answer(go))) << go;
     engine.Send("setoption name OwnBook value false");
-    EXPECT_TRUE(answer("go wtime 60000 btime 60000").second);
+    EXPECT_TRUE(std::get<1>(answer("go wtime 60000 btime 60000")));
     engine.Send("quit");
     EXPECT_EQ(engine.WaitExit(), 0);
 }

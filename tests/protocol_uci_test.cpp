@@ -183,8 +183,11 @@ TEST(ProtocolUci, BadInputGetsAnInfoStringAndALegalMove) {
     const std::vector<Case> cases = {
         {{"frobnicate now"}, start, true},
         {{}, start, false},  // "go" without a position
-        {{"position fen not/a/fen w - - 0 1"}, start, true},
-        {{"position sideways"}, start, true},
+        // A position refused: no move of another position, until a good one comes.
+        {{"position fen not/a/fen w - - 0 1"}, "", true, "0000"},
+        {{"position sideways"}, "", true, "0000"},
+        {{"position sideways", "position startpos"}, start, true},
+        {{"position sideways", "ucinewgame"}, start, true},
         {{"position startpos moves e2e4 e7e5 e1e3 g1f3"},
          "rnbqkbnr/pppp1ppp/8/4p3/4P3/8/PPPP1PPP/RNBQKBNR w KQkq - 0 2",
          true},
@@ -215,6 +218,42 @@ TEST(ProtocolUci, BadInputGetsAnInfoStringAndALegalMove) {
         engine.Send("quit");
         EXPECT_EQ(engine.WaitExit(), 0);
     }
+}
+
+// Every "go" that is neither infinite nor ponder ends in a move, whatever its numbers: a GUI
+// sends a clock below zero after an overstep. The searchmoves list ends at a keyword only.
+TEST(ProtocolUci, EveryGoEndsInAMove) {
+    struct Case {
+        const char* Go;
+        const char* Best;  // the move expected, if one is
+    };
+    const Case cases[] = {
+        {"go wtime -50 btime 30000 winc 1000 binc 1000", ""},
+        {"go wtime 0 winc -20 movestogo -3", ""},
+        {"go movetime -5", ""},
+        {"go movetime 0", ""},
+        {"go depth -1", ""},
+        {"go nodes 0", ""},
+        {"go nodes -9 depth 0", ""},
+        {"go depth 2 searchmoves zz99 e2e4", "e2e4"},
+    };
+    TempDir dir;
+    EngineProcess engine(dir.Path(), "uci");
+    engine.Send("setoption name OwnBook value false");
+    for (const Case& c : cases) {
+        engine.Send("position startpos");
+        engine.Send(c.Go);
+        const auto lines = engine.ReadUntil(IsBestMove);
+        ASSERT_FALSE(lines.empty()) << c.Go;
+        ASSERT_TRUE(IsBestMove(lines.back())) << c.Go;
+        Replica game;
+        EXPECT_TRUE(game.Play(MoveOf(lines.back()))) << c.Go << ": " << lines.back();
+        if (*c.Best) {
+            EXPECT_EQ(c.Best, MoveOf(lines.back())) << c.Go;
+        }
+    }
+    engine.Send("quit");
+    EXPECT_EQ(engine.WaitExit(), 0);
 }
 
 TEST(ProtocolUci, MateIsReportedInMoves) {

@@ -247,10 +247,13 @@ std::optional<TMoveEntry> ExpectedReply(const TMoveEntry& move, const TSearchRes
     return expected;
 }
 
-// A word in a move's form, legal or not: "e2e4", "e7e8q".
-bool LooksLikeMove(const std::string& w) {
-    return w.size() >= 4 && w.size() <= 5 && w[0] >= 'a' && w[0] <= 'h' && w[1] >= '1' &&
-           w[1] <= '8' && w[2] >= 'a' && w[2] <= 'h' && w[3] >= '1' && w[3] <= '8';
+// The words of "go" that name a limit or a mode: the searchmoves list ends at one of them.
+constexpr std::string_view GoKeywords[] = {"searchmoves", "ponder", "wtime",     "btime",
+                                           "winc",        "binc",   "movestogo", "depth",
+                                           "nodes",       "mate",   "movetime",  "infinite"};
+
+bool IsGoKeyword(std::string_view word) {
+    return std::find(std::begin(GoKeywords), std::end(GoKeywords), word) != std::end(GoKeywords);
 }
 
 // The root moves of "go searchmoves": the legal ones, each once; every other one is refused
@@ -270,54 +273,73 @@ TRootMoves RootMovesOf(const std::vector<std::string>& listed) {
     return moves;
 }
 
-void Go(const std::vector<std::string>& words, int32_t depthCap) {
-    TSearchLimits limits;
-    std::vector<std::string> listed;  // searchmoves
-    int64_t wtime = -1, btime = -1, winc = 0, binc = 0, movesToGo = 0, moveTime = -1;
-    bool ponder = false;
+// "go" as read: its limits, its searchmoves as written, and whether it ponders.
+struct TGoCommand {
+    TSearchLimits Limits;
+    std::vector<std::string> Listed;
+    bool Ponder = false;
+};
+
+// Every "go" ends in a "bestmove" unless it says infinite or ponder: a clock at or below zero
+// (a GUI's after an overstep) moves at once, a depth or node count below one searches as
+// little as the engine can. A word that names nothing is refused with a word to the GUI.
+TGoCommand ReadGo(const std::vector<std::string>& words) {
+    TGoCommand go;
+    TSearchLimits& limits = go.Limits;
+    std::optional<int64_t> wtime, btime;
+    int64_t winc = 0, binc = 0;
     for (size_t i = 1; i < words.size(); ++i) {
         const std::string& w = words[i];
         if (w == "infinite" || w == "ponder") {
             if (w == "infinite") limits.Infinite = true;
-            if (w == "ponder") ponder = true;
+            if (w == "ponder") go.Ponder = true;
             continue;
         }
         if (w == "searchmoves") {
-            // The moves run to the next word that is not one.
-            while (i + 1 < words.size() && LooksLikeMove(words[i + 1]))
-                listed.push_back(words[++i]);
+            // The moves run to the next keyword; what is not a legal move is refused later.
+            while (i + 1 < words.size() && !IsGoKeyword(words[i + 1]))
+                go.Listed.push_back(words[++i]);
             continue;
         }
-        const int64_t n =
-            i + 1 < words.size() ? ParseInteger<int64_t>(words[i + 1]).value_or(-1) : -1;
-        int64_t* target = w == "wtime"       ? &wtime
-                          : w == "btime"     ? &btime
-                          : w == "winc"      ? &winc
-                          : w == "binc"      ? &binc
-                          : w == "movestogo" ? &movesToGo
-                          : w == "movetime"  ? &moveTime
-                          : w == "nodes"     ? &limits.Nodes
-                                             : nullptr;
-        // Every value is a count or milliseconds: none is negative.
-        if (w == "depth" && n >= 0) {
-            limits.Depth = static_cast<int32_t>(std::clamp<int64_t>(n, 1, MaxSearchDepth));
-            ++i;
-        } else if (target && n >= 0) {
-            *target = n;
-            ++i;
-        } else {
+        const std::optional<int64_t> n =
+            i + 1 < words.size() ? ParseInteger<int64_t>(words[i + 1]) : std::nullopt;
+        const bool known = w == "wtime" || w == "btime" || w == "winc" || w == "binc" ||
+                           w == "movestogo" || w == "movetime" || w == "depth" || w == "nodes";
+        if (!known || !n) {
             SendInfo("go: ignored '" + w + "'");
+            continue;
         }
+        ++i;
+        if (w == "wtime") wtime = *n;
+        if (w == "btime") btime = *n;
+        if (w == "winc") winc = std::max<int64_t>(*n, 0);
+        if (w == "binc") binc = std::max<int64_t>(*n, 0);
+        if (w == "movestogo")
+            limits.MovesToGo = static_cast<int32_t>(std::clamp<int64_t>(*n, 0, INT32_MAX));
+        if (w == "movetime") limits.MoveTimeMs = *n;
+        if (w == "depth")
+            limits.Depth = static_cast<int32_t>(std::clamp<int64_t>(*n, 1, MaxSearchDepth));
+        if (w == "nodes") limits.Nodes = std::max<int64_t>(*n, 1);
     }
     const bool white = Pos.SideToMove == White;
-    if (const int64_t clock = white ? wtime : btime; clock >= 0) limits.TimeLeftMs = clock;
-    if (moveTime >= 0) limits.MoveTimeMs = moveTime;
+    if (const std::optional<int64_t> clock = white ? wtime : btime) limits.TimeLeftMs = *clock;
     limits.IncrementMs = white ? winc : binc;
-    limits.MovesToGo = static_cast<int32_t>(std::min<int64_t>(movesToGo, INT32_MAX));
+    return go;
+}
+
+// Until a "position" is taken, a "go" has nothing the GUI would call its position to search.
+bool PositionRefused = false;
+
+void Go(const std::vector<std::string>& words, int32_t depthCap) {
+    const TGoCommand go = ReadGo(words);
+    const TSearchLimits& limits = go.Limits;
+    const std::vector<std::string>& listed = go.Listed;
+    bool ponder = go.Ponder;
 
     KeepRoomForSearch();
     const TMoveList legal = LegalMoves();
-    if (legal.Count == 0) {
+    if (PositionRefused) SendInfo("go: the last position was refused; send a position to search");
+    if (legal.Count == 0 || PositionRefused) {
         if (ponder) AwaitUciStop(true);
         if (limits.Infinite) AwaitUciStop();
         SendBestMove("0000");
@@ -335,6 +357,10 @@ void Go(const std::vector<std::string>& words, int32_t depthCap) {
     std::optional<TMoveEntry> reply;
     if (bookMove && legal.Find(*bookMove)) {
         move = *bookMove;
+        // Tournament runners expect a line of thought with every move; the book's says where
+        // its move came from.
+        Send("info depth 1 seldepth 1 score cp 0 nodes 0 nps 0 time 0 pv " +
+             MoveToText(move, TPromotionText::Always) + " string book");
         if (limits.Infinite) AwaitUciStop();
     } else {
         // Pondering searches with no clock; at the hit the search takes the plan that "go"
@@ -392,8 +418,11 @@ bool HandleUciLine(std::string_view line, int32_t depthCap) {
         ClearCaches();
         Search->ClearTables();
         RecordKey();
+        PositionRefused = false;
     } else if (command == "position") {
-        for (const std::string& fault : SetUciPosition(words)) SendInfo(fault);
+        const TUciPositionFaults faults = SetUciPosition(words);
+        for (const std::string& message : faults.Messages) SendInfo(message);
+        PositionRefused = faults.Refused;
     } else if (command == "go") {
         Go(words, depthCap);
     } else if (command == "setoption") {

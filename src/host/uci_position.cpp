@@ -17,8 +17,8 @@ std::optional<TMoveEntry> FindUciMove(std::string_view text) {
     return move;
 }
 
-std::vector<std::string> SetUciPosition(const std::vector<std::string>& words) {
-    std::vector<std::string> faults;
+TUciPositionFaults SetUciPosition(const std::vector<std::string>& words) {
+    TUciPositionFaults faults;
     size_t i = 1;
     bool fenOk = true;
     if (i < words.size() && words[i] == "startpos") {
@@ -31,25 +31,30 @@ std::vector<std::string> SetUciPosition(const std::vector<std::string>& words) {
         std::string error;
         fenOk = SetPositionFromFen(fen, &error);
         if (!fenOk) {
-            faults.push_back("bad fen '" + fen + "' (" + error + "): using the initial position");
+            faults.Messages.push_back("bad fen '" + fen + "' (" + error +
+                                      "): using the initial position");
             SetInitialPosition();
         }
     } else {
-        faults.push_back("position needs startpos or fen: using the initial position");
+        faults.Messages.push_back("position needs startpos or fen: using the initial position");
         SetInitialPosition();
         fenOk = false;
     }
     RecordKey();
-    if (!fenOk) return faults;
+    if (!fenOk) {
+        faults.Refused = true;
+        return faults;
+    }
     if (i < words.size() && words[i] != "moves") {
-        faults.push_back("position: expected 'moves', got '" + words[i] + "'");
+        faults.Messages.push_back("position: expected 'moves', got '" + words[i] + "'");
         return faults;
     }
     for (++i; i < words.size(); ++i) {
         KeepRoomForSearch();  // as in a game: long move lists drop their oldest plies
         const std::optional<TMoveEntry> move = FindUciMove(words[i]);
         if (!move) {
-            faults.push_back("illegal move '" + words[i] + "': the position stops before it");
+            faults.Messages.push_back("illegal move '" + words[i] +
+                                      "': the position stops before it");
             return faults;
         }
         MakeMove(*move);

@@ -13,7 +13,13 @@
 // the position stacks have no room for another ply.
 std::optional<TMoveEntry> FindUciMove(std::string_view text);
 
-// "position startpos|fen FEN [moves M...]" (the command's words). A bad FEN or a missing
-// startpos/fen sets the initial position; the moves are played until the first one that is
-// not legal. Returns what went wrong, each fault a message for the GUI; empty when nothing did.
-std::vector<std::string> SetUciPosition(const std::vector<std::string>& words);
+// What went wrong with a "position": each fault a message for the GUI; none when nothing did.
+// A position refused (a bad FEN, neither startpos nor fen) is not the GUI's at all.
+struct TUciPositionFaults {
+    std::vector<std::string> Messages;
+    bool Refused = false;
+};
+
+// "position startpos|fen FEN [moves M...]" (the command's words). A refused position leaves
+// the initial one; the moves are played until the first one that is not legal.
+TUciPositionFaults SetUciPosition(const std::vector<std::string>& words);

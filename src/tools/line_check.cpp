@@ -35,7 +35,7 @@ bool IsCheckmate() { return SideToMoveInCheck() && !HasLegalMove(); }
 
 // "position startpos|fen FEN [moves ...]": the FEN of the position it sets, or nothing.
 std::optional<std::string> PositionOf(const std::vector<std::string>& words) {
-    if (!SetUciPosition(words).empty()) return std::nullopt;
+    if (!SetUciPosition(words).Messages.empty()) return std::nullopt;
     return PositionToFen();
 }
 
