@@ -288,3 +288,8 @@ void SetXboardOption(std::string_view text) {
 bool UciOwnBook() { return OwnBook; }
 
 int32_t UciMultiPv() { return MultiPv; }
+
+void ResetUciOptions() {
+    OwnBook = DefaultOwnBook;
+    MultiPv = DefaultMultiPv;
+}

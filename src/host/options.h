@@ -24,5 +24,6 @@ void SetXboardOption(std::string_view text);
 
 // UCI's own options, which "go" reads; the other options set the game, the books, the
 // table, the level and the evaluation, which keep them.
-bool UciOwnBook();     // book moves in games on a clock
-int32_t UciMultiPv();  // the lines a search shows
+bool UciOwnBook();       // book moves in games on a clock
+int32_t UciMultiPv();    // the lines a search shows
+void ResetUciOptions();  // both at their defaults: a fresh engine (ResetEngineState)
