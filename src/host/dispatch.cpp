@@ -10,9 +10,9 @@
 #include "host/engine.h"
 #include "host/game.h"
 #include "host/level.h"
+#include "host/options.h"
 #include "host/play.h"
 #include "host/setup.h"
-#include "host/strength.h"
 #include "host/xboard_listener.h"
 #include "position/board.h"
 #include "position/fen.h"
@@ -122,30 +122,10 @@ void EditLine(std::string_view line) {
     }
 }
 
-// "option NAME=VALUE" from the settings dialog; anything else is answered with an error.
-void SetEngineOption(std::string_view text) {
-    const size_t equals = text.find('=');
-    const std::string_view name = Trim(text.substr(0, equals));
-    const std::string_view value =
-        equals == std::string_view::npos ? std::string_view{} : Trim(text.substr(equals + 1));
-    if (name == "Limit Strength" && (value == "0" || value == "1")) {
-        SetStrengthLimited(value == "1");
-    } else if (const auto elo = ParseIntegerIn<int32_t>(value, MinLevelElo, MaxLevelElo);
-               name == "Elo" && elo) {
-        SetStrengthElo(*elo);
-    } else {
-        SendLineAsIs("Error (bad option): " + std::string(text));
-    }
-}
-
 // Every feature whose default does not fit: xboard then sends what this engine reads. The
 // final done=1 ends xboard's wait for features that the start-up's done=0 began.
 void SendFeatures() {
-    // The playing level, in the GUI's engine settings dialog.
-    SendLineAsIs("feature option=\"Limit Strength -check " +
-                 std::to_string(StrengthLimited() ? 1 : 0) + "\"");
-    SendLineAsIs("feature option=\"Elo -spin " + std::to_string(StrengthElo()) + " " +
-                 std::to_string(MinLevelElo) + " " + std::to_string(MaxLevelElo) + "\"");
+    SendXboardOptions();  // the GUI's engine settings dialog
     SendLineAsIs(
         "feature ping=1 setboard=1 playother=0 san=0 usermove=0 time=1 draw=0 "
         "sigint=0 sigterm=0 reuse=1 analyze=1 myname=\"Tarnwick " +
@@ -172,7 +152,7 @@ bool WordCommand(std::string_view line) {
         // The status of the last analysis, when none runs (it ended by itself).
         if (Game.Analysing) SendStatus(Search->Status());
     } else if (word == "option") {
-        SetEngineOption(rest);
+        SetXboardOption(rest);  // from the settings dialog
     } else if (word == "accepted" || word == "rejected") {
         // xboard's answers to the feature list.
     } else if (word == "ping") {

@@ -14,6 +14,7 @@
 #include "host/config.h"
 #include "host/dispatch.h"
 #include "host/game.h"
+#include "host/options.h"
 #include "host/platform.h"
 #include "host/play.h"
 #include "host/reader.h"
@@ -84,6 +85,7 @@ void ResetEngineState(uint64_t keySeed) {
     FreeSearch();
     CreateSearch();  // its results and tables
     Game = TGame{};
+    ResetUciOptions();
     std::fill(std::begin(SideWeights), std::end(SideWeights), 100);
     ResizeHashTable(DefaultHashMegabytes);  // a UCI session may have chosen another size
     ClearHashTable();

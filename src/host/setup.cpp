@@ -6,6 +6,7 @@
 #include "host/play.h"
 #include "position/board.h"
 #include "search/search.h"
+#include "search/ttable.h"
 
 void InitTables() {
     ResetPieceList();
@@ -21,4 +22,9 @@ void StartNewGame() {
     Game.ForceMode = false;
     Game.Edit.Active = false;
     Game.SearchedMoveCount = 0;  // each game asks the books again
+}
+
+void ClearCaches() {
+    ClearHashTable();
+    ClearEvalCaches();
 }

@@ -8,3 +8,7 @@ void InitTables();
 // search's new-game state (history), the resign count, no xboard force or edit mode, and the
 // books asked again.
 void StartNewGame();
+
+// The transposition table and the evaluation's caches emptied: UCI's new game and "Clear
+// Hash", and new weights, whose scores the caches must not give.
+void ClearCaches();

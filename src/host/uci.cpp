@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <chrono>
 #include <sstream>
 #include <vector>
@@ -17,9 +16,9 @@
 #include "eval/eval.h"
 #include "host/channel.h"
 #include "host/commands.h"
-#include "host/config.h"
 #include "host/engine.h"
 #include "host/game.h"
+#include "host/options.h"
 #include "host/play.h"
 #include "host/reader.h"
 #include "host/setup.h"
@@ -36,14 +35,9 @@
 
 namespace {
 
-constexpr int64_t MaxMoveOverhead = 5000;
 // The root move being searched is shown only once a search has run this long: a short
 // search would flood the GUI with them.
 constexpr int64_t CurrMoveAfterMs = 1000;
-
-// UCI's own options; the rest live with the game, the books and the evaluation.
-bool OwnBook = true;
-int32_t MultiPv = 1;
 
 // Output as it stands: option names and "Tarnwick" keep their capitals.
 void Send(std::string_view text) { SendLineAsIs(text); }
@@ -103,125 +97,11 @@ class TUciListener final : public TSearchListener {
 };
 TUciListener Listener;
 
-void ClearCaches() {
-    ClearHashTable();
-    ClearEvalCaches();
-}
-
-// The dialog shows what a GUI user sets: the books, the settings file and the clock's
-// overhead. The evaluation weights and search switches (some sixty) are set together through
-// a file in tarnwick.ini's form, as at start-up; setoption still takes each by its key name.
-// The resign settings are not offered: GUIs adjudicate in UCI mode.
 void SendId() {
     Send("id name Tarnwick " + std::string(EngineVersion));
     Send("id author The Tarnwick developers");
-    Send("option name OwnBook type check default true");
-    for (const TSetting& s : ListSettings())
-        if (s.Kind == SettingKind::Text)
-            Send("option name " + s.Name + " type string default " +
-                 (s.Text.empty() ? "<empty>" : s.Text));
-    Send("option name Settings File type string default <empty>");
-    Send("option name Hash type spin default " + std::to_string(DefaultHashMegabytes) + " min " +
-         std::to_string(MinHashMegabytes) + " max " + std::to_string(MaxHashMegabytes));
-    Send("option name Clear Hash type button");
-    Send("option name Move Overhead type spin default " + std::to_string(DefaultMoveOverheadMs) +
-         " min 0 max " + std::to_string(MaxMoveOverhead));
-    Send("option name MultiPV type spin default 1 min 1 max " + std::to_string(MaxMultiPv));
-    Send("option name Ponder type check default false");
-    Send(std::string("option name UCI_LimitStrength type check default ") +
-         (StrengthLimited() ? "true" : "false"));
-    Send("option name UCI_Elo type spin default " + std::to_string(StrengthElo()) + " min " +
-         std::to_string(MinLevelElo) + " max " + std::to_string(MaxLevelElo));
+    SendUciOptions();
     Send("uciok");
-}
-
-// The table takes the largest power of two of megabytes within the value; its memory is
-// allocated here, between searches, and kept until the next change.
-void SetHashSize(std::string_view value) {
-    const auto megabytes = ParseIntegerIn<int32_t>(value, MinHashMegabytes, MaxHashMegabytes);
-    if (!megabytes) {
-        SendInfo("Hash takes " + std::to_string(MinHashMegabytes) + " to " +
-                 std::to_string(MaxHashMegabytes) + " (MB)");
-        return;
-    }
-    const int32_t size = static_cast<int32_t>(std::bit_floor(static_cast<uint32_t>(*megabytes)));
-    if (size != *megabytes)
-        SendInfo("Hash " + std::to_string(*megabytes) + " rounded down to " + std::to_string(size) +
-                 " MB, a power of two");
-    if (!ResizeHashTable(size))
-        SendInfo("no memory for a " + std::to_string(size) + " MB table: keeping " +
-                 std::to_string(HashMegabytes()) + " MB");
-}
-
-// A check option's value; anything but "true" or "false" is refused with a word to the GUI.
-std::optional<bool> CheckValue(std::string_view name, std::string_view value) {
-    if (value == "true" || value == "false") return value == "true";
-    SendInfo(std::string(name) + " takes true or false");
-    return std::nullopt;
-}
-
-// "setoption name N [value V]": the name may hold blanks, the value too (a file name).
-void SetOption(std::string_view line) {
-    line = Trim(line);
-    const size_t namePos = line.find(" name ");
-    if (namePos == std::string_view::npos) {
-        SendInfo("setoption needs a name");
-        return;
-    }
-    std::string_view rest = line.substr(namePos + 6);
-    std::string_view name = rest, value;
-    if (const size_t v = rest.find(" value "); v != std::string_view::npos) {
-        name = rest.substr(0, v);
-        value = Trim(rest.substr(v + 7));
-    } else if (rest.size() >= 6 && rest.substr(rest.size() - 6) == " value") {
-        name = rest.substr(0, rest.size() - 6);
-    }
-    name = Trim(name);
-    if (value == "<empty>") value = {};
-
-    if (name == "Clear Hash") {
-        ClearCaches();
-    } else if (name == "Hash") {
-        SetHashSize(value);
-    } else if (name == "OwnBook") {
-        if (const auto on = CheckValue(name, value)) OwnBook = *on;
-    } else if (name == "Ponder") {
-        // The GUI says it will ponder. The time plan stays as it is: a hit already gives the
-        // search its whole budget after the pondered time, and a miss should cost nothing.
-        CheckValue(name, value);
-    } else if (name == "Settings File") {
-        if (value.empty()) return;
-        if (!ReadConfigFile(std::string(value).c_str())) {
-            SendInfo("cannot read the settings file '" + std::string(value) + "'");
-            return;
-        }
-        LoadBooks();
-        ClearCaches();  // cached scores were made with the old weights
-    } else if (name == "Move Overhead") {
-        if (const auto ms = ParseIntegerIn<int64_t>(value, 0, MaxMoveOverhead))
-            Game.Clock.OverheadMs = *ms;  // xboard's charge per move too
-        else
-            SendInfo("Move Overhead takes 0 to " + std::to_string(MaxMoveOverhead));
-    } else if (name == "MultiPV") {
-        if (const auto lines = ParseIntegerIn<int32_t>(value, 1, MaxMultiPv))
-            MultiPv = *lines;
-        else
-            SendInfo("MultiPV takes 1 to " + std::to_string(MaxMultiPv));
-    } else if (name == "UCI_LimitStrength") {
-        if (const auto on = CheckValue(name, value)) SetStrengthLimited(*on);
-    } else if (name == "UCI_Elo") {
-        if (const auto elo = ParseIntegerIn<int32_t>(value, MinLevelElo, MaxLevelElo))
-            SetStrengthElo(*elo);
-        else
-            SendInfo("UCI_Elo takes " + std::to_string(MinLevelElo) + " to " +
-                     std::to_string(MaxLevelElo));
-    } else if (ApplySetting(name, value)) {
-        if (name.find("BOOK_NAME") != std::string_view::npos) LoadBooks();
-        ClearCaches();  // cached scores were made with the old weights
-    } else {
-        SendInfo("no option '" + std::string(name) + "' takes the value '" + std::string(value) +
-                 "'");
-    }
 }
 
 // The search is over before its move goes out: an "isready" that follows "bestmove" is then
@@ -352,7 +232,7 @@ void Go(const std::vector<std::string>& words, int32_t depthCap) {
     const bool playing = !limits.Infinite && !ponder && limits.TimeLeftMs && !limits.MoveTimeMs &&
                          limits.Depth == 0 && limits.Nodes == 0 && listed.empty();
     const std::optional<TMoveEntry> bookMove =
-        OwnBook && playing ? ChooseBookMove() : std::optional<TMoveEntry>{};
+        UciOwnBook() && playing ? ChooseBookMove() : std::optional<TMoveEntry>{};
     TMoveEntry move{};
     std::optional<TMoveEntry> reply;
     if (bookMove && legal.Find(*bookMove)) {
@@ -374,7 +254,7 @@ void Go(const std::vector<std::string>& words, int32_t depthCap) {
         request.Plan.DepthLimit = hitPlan.DepthLimit;
         request.Ponder = ponder;
         request.HitPlan = hitPlan;
-        request.MultiPv = MultiPv;
+        request.MultiPv = UciMultiPv();
         request.SearchMoves = RootMovesOf(listed);
         Listener.Start = TUciListener::TClock::now();
         const bool analysis = limits.Infinite;
@@ -426,7 +306,7 @@ bool HandleUciLine(std::string_view line, int32_t depthCap) {
     } else if (command == "go") {
         Go(words, depthCap);
     } else if (command == "setoption") {
-        SetOption(line);
+        SetUciOption(line);
     } else if (command == "quit") {
         return false;
     } else if (command == "stop" || command == "ponderhit" || command == "debug" ||

@@ -1,4 +1,4 @@
-// uci.h: UCI mode: the commands and the engine's options.
+// uci.h: UCI mode: the commands; the options are host/options.h's.
 #pragma once
 
 #include <cstdint>
