@@ -44,8 +44,15 @@ TEST(ProtocolOptions, EachProtocolTakesItsOwnWordsAndRefusesTheOthers) {
          "info string no option 'Elo' takes the value '1500'"},
         {"setoption name Q_VALUE value lots",
          "info string no option 'Q_VALUE' takes the value 'lots'"},
+        // Only a regular file of sane size is read: a device or a directory would hang it.
         {"setoption name Settings File value missing.ini",
-         "info string cannot read the settings file 'missing.ini'"},
+         "info string cannot read the settings file 'missing.ini': no such file"},
+        {"setoption name Settings File value /dev/zero",
+         "info string cannot read the settings file '/dev/zero': not a regular file"},
+        {"setoption name Settings File value .",
+         "info string cannot read the settings file '.': a directory, not a file"},
+        {"setoption name Settings File value huge.ini",
+         "info string cannot read the settings file 'huge.ini': larger than 1 MB"},
         {"setoption value 3", "info string setoption needs a name"},
         {"setoption name UCI_LimitStrength value false", ""},
         {"setoption name UCI_Elo value 800", ""},
@@ -54,6 +61,7 @@ TEST(ProtocolOptions, EachProtocolTakesItsOwnWordsAndRefusesTheOthers) {
         {"setoption name Clear Hash value now", ""},
         {"setoption name PVS value false", ""},
     };
+    std::ofstream(dir.Path() / "huge.ini") << std::string((1 << 20) + 1, ';');
     EngineProcess uci(dir.Path(), "uci");
     for (const TReplyCase& c : uciCases) {
         uci.Send(c.command);

@@ -4,6 +4,8 @@
 
 #include <climits>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "book/book.h"
 #include "common/parse.h"
@@ -322,13 +324,27 @@ void ApplyConfigLine(std::string_view line) {
         if (LineHasKey(line, key.Name)) ApplyKey(key, line);
 }
 
-bool ReadConfigFile(const char* fileName) {
+bool ReadConfigFile(const char* fileName, std::string* why) {
+    const auto refuse = [why](const char* reason) {
+        if (why) *why = reason;
+        return false;
+    };
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(fileName, error);
+    if (!std::filesystem::exists(status)) return refuse("no such file");
+    if (std::filesystem::is_directory(status)) return refuse("a directory, not a file");
+    if (!std::filesystem::is_regular_file(status)) return refuse("not a regular file");
+    const uintmax_t size = std::filesystem::file_size(fileName, error);
+    if (error || size > MaxConfigFileBytes) return refuse("larger than 1 MB");
     std::FILE* file = std::fopen(fileName, "rb");
-    if (!file) return false;
+    if (!file) return refuse("cannot be opened");
     std::string line;
-    for (int c = 0; c != EOF;) {
+    // The size is checked again as it is read: the file may grow meanwhile.
+    uintmax_t read = 0;
+    for (int c = 0; c != EOF && read <= MaxConfigFileBytes;) {
         line.clear();
-        while ((c = std::getc(file)) != EOF && c != '\n') line += static_cast<char>(c);
+        while (read++ <= MaxConfigFileBytes && (c = std::getc(file)) != EOF && c != '\n')
+            line += static_cast<char>(c);
         if (c == EOF && line.empty()) break;
         // Leading blanks, tabs and control characters go; so does the CR of a CRLF line end.
         size_t start = 0;

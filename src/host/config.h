@@ -8,9 +8,11 @@
 #include <vector>
 
 // Reads the file (if it exists) and applies every line; settings it does not name keep
-// their values. Objects that are not created (a tool without a search) are skipped. False
-// when the file cannot be opened.
-bool ReadConfigFile(const char* fileName);
+// their values. Only a regular file of at most MaxConfigFileBytes is read: a device, a pipe
+// or a directory could hang the engine or fill its memory. False, with the reason in `why`
+// when given, when the file is not read; nothing is applied then.
+constexpr uintmax_t MaxConfigFileBytes = 1 << 20;
+bool ReadConfigFile(const char* fileName, std::string* why = nullptr);
 
 // Applies one line: every key of the table that the line contains, in table order.
 void ApplyConfigLine(std::string_view line);

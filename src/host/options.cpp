@@ -102,8 +102,9 @@ void SetHashSize(std::string_view, const TOptionValue& value, TNotes& notes) {
 
 void ReadSettingsFile(std::string_view, const TOptionValue& value, TNotes& notes) {
     if (value.Text.empty()) return;
-    if (!ReadConfigFile(std::string(value.Text).c_str())) {
-        notes.push_back("cannot read the settings file '" + std::string(value.Text) + "'");
+    std::string why;
+    if (!ReadConfigFile(std::string(value.Text).c_str(), &why)) {
+        notes.push_back("cannot read the settings file '" + std::string(value.Text) + "': " + why);
         return;
     }
     LoadBooks();
