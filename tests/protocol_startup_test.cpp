@@ -8,6 +8,7 @@
 
 using engine_test::EngineProcess;
 using engine_test::IndexOf;
+using engine_test::StartsWith;
 using engine_test::TempDir;
 
 namespace {
@@ -105,7 +106,11 @@ TEST(ProtocolStartup, SurvivesHugeLinesAndControlBytes) {
     engine.Send("list");
     // The reader takes the line in byte by byte: slow under the sanitizers.
     const auto lines = engine.Sync(480'000);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), huge), lines.end()) << "huge line echoed";
+    // Longer than any command: refused with an error, neither echoed nor logged in full.
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), huge), lines.end()) << "huge line echoed";
+    const std::string refusal = "Error (line too long): " + std::string(40, 'x') + "... (" +
+                                std::to_string(huge.size()) + " bytes)";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), refusal), lines.end());
     // The NUL line is no move: the listing still shows White's twenty moves.
     const auto listing = std::find(lines.begin(), lines.end(), " List of generated moves: \r");
     ASSERT_NE(listing, lines.end());
@@ -113,6 +118,22 @@ TEST(ProtocolStartup, SurvivesHugeLinesAndControlBytes) {
     EXPECT_NE(std::string::npos, listing[1].find("e2e4 "));
     engine.Send("quit");
     EXPECT_EQ(0, engine.WaitExit());
+    EXPECT_LT(dir.File("WBLog.log").size(), 4096u);
+
+    // UCI the same: an info string, and the lines after it are answered.
+    TempDir uciDir;
+    EngineProcess uci(uciDir.Path(), "uci");
+    uci.Send(huge);
+    uci.Send("isready");
+    const auto answer = uci.ReadUntil([](const std::string& l) { return l == "readyok"; }, 480'000);
+    ASSERT_FALSE(answer.empty());
+    EXPECT_EQ("readyok", answer.back());
+    EXPECT_TRUE(std::any_of(answer.begin(), answer.end(), [](const std::string& l) {
+        return StartsWith(l, "info string line too long, ignored: xxxx");
+    }));
+    uci.Send("quit");
+    EXPECT_EQ(0, uci.WaitExit());
+    EXPECT_LT(uciDir.File("WBLog.log").size(), 4096u);
 }
 
 TEST(ProtocolStartup, IgnoresInterruptAndAClosedOutput) {

@@ -20,7 +20,17 @@ namespace {
 struct TInboxLine {
     std::string Text;
     bool Echoed = false;  // acted on during a search: echoed and logged then
+    size_t TooLong = 0;   // > 0: a line of this many bytes, refused; Text is its start
 };
+
+// No command needs more (a UCI move list of a 100,000-ply game is about 500 KB); a longer
+// line is refused, and only its start is kept and logged.
+constexpr size_t MaxLineBytes = size_t{1} << 20;
+constexpr size_t TooLongShown = 40;
+
+std::string TooLongText(const TInboxLine& line) {
+    return line.Text + "... (" + std::to_string(line.TooLong) + " bytes)";
+}
 
 // The one inbox, shared by the input thread and the main thread.
 struct TInbox {
@@ -59,6 +69,7 @@ void Echo(const std::string& line) {
 // and are echoed and logged before it, in the order they came.
 // `line` comes after the first `earlier` lines of the inbox. True when those were dropped.
 bool ActDuringSearch(TInbox& h, TInboxLine& line, size_t earlier) {
+    if (line.TooLong > 0) return false;  // refused: it does nothing
     TSearchAction action = XboardCommand(line.Text, h.Analysing).DuringSearch;
     if (action == TSearchAction::Status) action = TSearchAction::DropMove;  // a line waits
     if (action == TSearchAction::Queue) return false;
@@ -135,8 +146,17 @@ void ReaderBody() {
     for (bool first = true;; first = false) {
         line.clear();
         int c;
-        while ((c = ReadStdinByte()) >= 0 && c != '\n') line.push_back(static_cast<char>(c));
+        size_t bytes = 0;
+        while ((c = ReadStdinByte()) >= 0 && c != '\n')
+            if (bytes++ < MaxLineBytes) line.push_back(static_cast<char>(c));
         std::unique_lock<std::mutex> lock(h.Mutex);
+        if (c >= 0 && bytes > MaxLineBytes) {
+            TInboxLine refused{line.substr(0, TooLongShown), true, bytes};
+            if (h.Uci) LogReceived(TooLongText(refused));
+            if (!h.Uci || !h.LoopEnded) h.Lines.push_back(std::move(refused));
+            h.Changed.notify_all();
+            continue;
+        }
         if (c < 0) {
             // End of input (the GUI closed the pipe or died): a partial line is dropped; a
             // search ends, and in xboard without its move, as after "quit".
@@ -178,21 +198,28 @@ void StartReader(bool uci) {
 
 bool WaitForLine(std::string& line) {
     TInbox& h = Shared();
-    TInboxLine entry;
-    {
-        std::unique_lock<std::mutex> lock(h.Mutex);
-        h.LoopRunning = h.MainIdle = true;
-        h.Changed.notify_all();
-        h.Changed.wait(lock, [&] { return !h.Lines.empty() || h.InputEnded; });
-        h.MainIdle = false;
-        if (h.Lines.empty()) return false;
-        entry = std::move(h.Lines.front());
-        h.Lines.pop_front();
+    for (;;) {
+        TInboxLine entry;
+        {
+            std::unique_lock<std::mutex> lock(h.Mutex);
+            h.LoopRunning = h.MainIdle = true;
+            h.Changed.notify_all();
+            h.Changed.wait(lock, [&] { return !h.Lines.empty() || h.InputEnded; });
+            h.MainIdle = false;
+            if (h.Lines.empty()) return false;
+            entry = std::move(h.Lines.front());
+            h.Lines.pop_front();
+        }
+        if (entry.TooLong > 0) {
+            LogReceived(TooLongText(entry));
+            SendLineAsIs("Error (line too long): " + TooLongText(entry));
+            continue;
+        }
+        // No search runs now, so no echo of the reader's comes between.
+        if (!entry.Echoed) Echo(entry.Text);
+        line = std::move(entry.Text);
+        return true;
     }
-    // No search runs now, so no echo of the reader's comes between.
-    if (!entry.Echoed) Echo(entry.Text);
-    line = std::move(entry.Text);
-    return true;
 }
 
 bool LinesWaiting() {
@@ -227,6 +254,11 @@ std::string TakeUciLine() {
     TInbox& h = Shared();
     std::unique_lock<std::mutex> lock(h.Mutex);
     h.Changed.wait(lock, [&] { return !h.Lines.empty(); });
+    while (h.Lines.front().TooLong > 0) {
+        SendLineAsIs("info string line too long, ignored: " + TooLongText(h.Lines.front()));
+        h.Lines.pop_front();
+        h.Changed.wait(lock, [&] { return !h.Lines.empty(); });
+    }
     std::string line = std::move(h.Lines.front().Text);
     h.Lines.pop_front();
     if (FirstWord(line) != "go") return line;
