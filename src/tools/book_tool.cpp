@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
-#include <vector>
 
 #include "book/book.h"
 #include "eval/eval.h"
@@ -29,14 +28,6 @@ int ShowBookUsage(std::FILE* out) {
     std::fputc('\n', out);
     std::fputs(BookDetails, out);
     return out == stdout ? 0 : 2;
-}
-
-bool WriteBookRecords(const char* fileName, const std::vector<BookRecord>& records) {
-    std::FILE* file = std::fopen(fileName, "wb");
-    if (!file) return false;
-    const bool written = records.empty() || std::fwrite(records.data(), sizeof(BookRecord),
-                                                        records.size(), file) == records.size();
-    return std::fclose(file) == 0 && written;
 }
 
 const char BookUsage[] =

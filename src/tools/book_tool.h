@@ -16,5 +16,8 @@ int BookFromText(int argc, char** argv);  // book_text.cpp
 int ShowBookUsage(std::FILE* out);
 // The book tools need the position, the generator and the book tables.
 void PrepareBookEngine();
-// Writes the records as a book file; false when it cannot be written whole.
+
+// Writing a book file (book_write.cpp).
+// Writes the records as a book file: into a new file beside it, renamed over it once whole.
+// False when it cannot be written whole; the old file then stays as it was.
 bool WriteBookRecords(const char* fileName, const std::vector<BookRecord>& records);
