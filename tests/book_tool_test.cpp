@@ -254,6 +254,62 @@ TEST_F(BookToolTest, BuildChecksItsCommandLineBeforeReadingGames) {
     EXPECT_FALSE(std::filesystem::exists(Path("out.twk")));
 }
 
+// A book is written only over a book (an empty file counts as one), never over an input, and
+// not at all when it would hold no record: a refused command changes no file and leaves none.
+TEST_F(BookToolTest, BuildAndFromTextWriteOnlyOverABook) {
+    struct Case {
+        const char* args;
+        const char* error;  // the end of stderr
+    } cases[] = {
+        // The names swapped: the output named first is the user's PGN.
+        {"build rep.pgn mb.twk",
+         "book build: will not overwrite rep.pgn: it is not a book: record 1 has a text longer "
+         "than its field\n"},
+        {"build rep.pgn rep.pgn",
+         "book build: will not overwrite rep.pgn: it is the input rep.pgn\n"},
+        {"build ./rep.pgn rep.pgn",
+         "book build: will not overwrite ./rep.pgn: it is the input rep.pgn\n"},
+        {"build mb.twk rep.pgn ./mb.twk",
+         "book build: will not overwrite mb.twk: it is the input ./mb.twk\n"},
+        {"build short.twk rep.pgn",
+         "book build: will not overwrite short.twk: it is not a book: its size is not a whole "
+         "number of 92-byte records\n"},
+        {"build folder rep.pgn",
+         "book build: will not overwrite folder: it is not a regular file\n"},
+        {"build mb.twk garbage",
+         "book build: no records (1 games read, 1 skipped); mb.twk not written\n"},
+        {"build new.twk garbage",
+         "book build: no records (1 games read, 1 skipped); new.twk not written\n"},
+        {"build mb.twk rep.pgn --min-count 9",
+         "book build: no records (7 games read, 3 skipped); mb.twk not written\n"},
+        {"from-text book.txt rep.pgn",
+         "book from-text: will not overwrite rep.pgn: it is not a book: record 1 has a text "
+         "longer than its field\n"},
+        {"from-text ./book.txt book.txt",
+         "book from-text: will not overwrite book.txt: it is the input ./book.txt\n"},
+        {"from-text comments.txt mb.twk",
+         "book from-text: no records in comments.txt; mb.twk not written\n"},
+    };
+    Write("rep.pgn", Games);
+    Write("garbage", "this is not a game\n");
+    Write("book.txt", "4k3/8/8/8/8/8/4P3/4K w -- - | e2e4 | 9 | 0\n");
+    Write("comments.txt", "# a book of nothing yet\n\n");
+    ASSERT_EQ(Book("from-text book.txt mb.twk"), 0) << err_;
+    Write("short.twk", Read("mb.twk").substr(0, 91));
+    std::filesystem::create_directory(Path("folder"));
+    const std::map<std::string, std::string> before = Files();
+
+    for (const Case& c : cases) {
+        EXPECT_EQ(Book(c.args), 1) << c.args;
+        EXPECT_TRUE(err_.ends_with(c.error)) << c.args << "\n" << err_;
+        EXPECT_EQ(out_, "") << c.args;
+        EXPECT_EQ(Files(), before) << c.args;
+    }
+    // A refused output stops the build before any game is read.
+    EXPECT_EQ(Book("build rep.pgn mb.twk"), 1);
+    EXPECT_EQ(err_.find("game skipped"), std::string::npos) << err_;
+}
+
 // The new book replaces the old one only once it is whole; through a link, the book the link
 // names is replaced.
 TEST_F(BookToolTest, BuildAndFromTextReplaceABookWhole) {

@@ -49,6 +49,9 @@ const char BookDetails[] =
     "                then move. At most 100000 records are written; beyond that the lowest\n"
     "                weights go. --strict fails (exit status 1, no book written) if any game\n"
     "                was skipped.\n"
+    "                OUT may be a new file, an empty one or a book, never an input; the new\n"
+    "                book replaces it only once written whole. With no records to write,\n"
+    "                nothing is written (exit status 1).\n"
     "book probe      lists the entries the engine would choose among for the position (a\n"
     "                FEN, one argument or six; default the initial position): weight,\n"
     "                preference class and the range of the entry's random score. A file\n"
@@ -59,7 +62,8 @@ const char BookDetails[] =
     "                or, for a record whose bytes the text form cannot carry exactly,\n"
     "                    raw HEX (the 92 bytes in hexadecimal)\n"
     "book from-text  writes a book from such lines (empty lines and lines starting with #\n"
-    "                are skipped); dump and from-text reproduce a book byte for byte.\n";
+    "                are skipped); dump and from-text reproduce a book byte for byte. OUT is\n"
+    "                guarded as in build.\n";
 
 int BookTool(int argc, char** argv) {
     if (argc < 1) return ShowBookUsage(stderr);
