@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -25,12 +26,22 @@ class BookToolTest : public ::testing::Test {
     }
     std::string Read(const std::string& name) const { return dir_.File(name); }
 
-    // Runs "tarnwick book ARGS" in the temporary directory; stdout and stderr are kept in
-    // out_ and err_. Returns the exit status.
-    int Book(const std::string& args) {
-        const std::string command = "cd '" + dir_.Path().string() +
-                                    "' && '" TARNWICK_BINARY "' book " + args +
-                                    " >out.txt 2>err.txt";
+    // Every file of the temporary directory, but the captured output, with its bytes.
+    std::map<std::string, std::string> Files() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.Path())) {
+            const std::string name = entry.path().filename().string();
+            if (name == "out.txt" || name == "err.txt") continue;
+            files[name] = entry.is_regular_file() ? Read(name) : "(not a file)";
+        }
+        return files;
+    }
+
+    // Runs "tarnwick book ARGS" in the temporary directory, after the shell commands in
+    // `before`; stdout and stderr are kept in out_ and err_. Returns the exit status.
+    int Book(const std::string& args, const std::string& before = "") {
+        const std::string command = "cd '" + dir_.Path().string() + "' && " + before + "'" +
+                                    TARNWICK_BINARY "' book " + args + " >out.txt 2>err.txt";
         const int status = std::system(command.c_str());
         out_ = Read("out.txt");
         err_ = Read("err.txt");
@@ -241,6 +252,100 @@ TEST_F(BookToolTest, BuildChecksItsCommandLineBeforeReadingGames) {
     EXPECT_EQ(Book("build out.twk games.pgn missing.pgn"), 1);
     EXPECT_EQ(err_, "book build: cannot open missing.pgn\n");
     EXPECT_FALSE(std::filesystem::exists(Path("out.twk")));
+}
+
+// A book is written only over a book (an empty file counts as one), never over an input, and
+// not at all when it would hold no record: a refused command changes no file and leaves none.
+TEST_F(BookToolTest, BuildAndFromTextWriteOnlyOverABook) {
+    struct Case {
+        const char* args;
+        const char* error;  // the end of stderr
+    } cases[] = {
+        // The names swapped: the output named first is the user's PGN.
+        {"build rep.pgn mb.twk",
+         "book build: will not overwrite rep.pgn: it is not a book: record 1 has a text longer "
+         "than its field\n"},
+        {"build rep.pgn rep.pgn",
+         "book build: will not overwrite rep.pgn: it is the input rep.pgn\n"},
+        {"build ./rep.pgn rep.pgn",
+         "book build: will not overwrite ./rep.pgn: it is the input rep.pgn\n"},
+        {"build mb.twk rep.pgn ./mb.twk",
+         "book build: will not overwrite mb.twk: it is the input ./mb.twk\n"},
+        {"build short.twk rep.pgn",
+         "book build: will not overwrite short.twk: it is not a book: its size is not a whole "
+         "number of 92-byte records\n"},
+        {"build folder rep.pgn",
+         "book build: will not overwrite folder: it is not a regular file\n"},
+        {"build mb.twk garbage",
+         "book build: no records (1 games read, 1 skipped); mb.twk not written\n"},
+        {"build new.twk garbage",
+         "book build: no records (1 games read, 1 skipped); new.twk not written\n"},
+        {"build mb.twk rep.pgn --min-count 9",
+         "book build: no records (7 games read, 3 skipped); mb.twk not written\n"},
+        {"from-text book.txt rep.pgn",
+         "book from-text: will not overwrite rep.pgn: it is not a book: record 1 has a text "
+         "longer than its field\n"},
+        {"from-text ./book.txt book.txt",
+         "book from-text: will not overwrite book.txt: it is the input ./book.txt\n"},
+        {"from-text comments.txt mb.twk",
+         "book from-text: no records in comments.txt; mb.twk not written\n"},
+    };
+    Write("rep.pgn", Games);
+    Write("garbage", "this is not a game\n");
+    Write("book.txt", "4k3/8/8/8/8/8/4P3/4K w -- - | e2e4 | 9 | 0\n");
+    Write("comments.txt", "# a book of nothing yet\n\n");
+    ASSERT_EQ(Book("from-text book.txt mb.twk"), 0) << err_;
+    Write("short.twk", Read("mb.twk").substr(0, 91));
+    std::filesystem::create_directory(Path("folder"));
+    const std::map<std::string, std::string> before = Files();
+
+    for (const Case& c : cases) {
+        EXPECT_EQ(Book(c.args), 1) << c.args;
+        EXPECT_TRUE(err_.ends_with(c.error)) << c.args << "\n" << err_;
+        EXPECT_EQ(out_, "") << c.args;
+        EXPECT_EQ(Files(), before) << c.args;
+    }
+    // A refused output stops the build before any game is read.
+    EXPECT_EQ(Book("build rep.pgn mb.twk"), 1);
+    EXPECT_EQ(err_.find("game skipped"), std::string::npos) << err_;
+}
+
+// The new book replaces the old one only once it is whole; through a link, the book the link
+// names is replaced.
+TEST_F(BookToolTest, BuildAndFromTextReplaceABookWhole) {
+    Write("rep.pgn", Games);
+    ASSERT_EQ(Book("build fresh.twk rep.pgn"), 0) << err_;
+    const std::string fresh = Read("fresh.twk");
+    Write("book.txt", "4k3/8/8/8/8/8/4P3/4K w -- - | e2e4 | 9 | 0\n");
+    ASSERT_EQ(Book("from-text book.txt old.twk"), 0) << err_;
+    const std::string old = Read("old.twk");
+
+    Write("empty.twk", "");
+    ASSERT_EQ(Book("from-text book.txt mb.twk"), 0) << err_;
+    std::filesystem::permissions(Path("mb.twk"), std::filesystem::perms::owner_read |
+                                                     std::filesystem::perms::owner_write |
+                                                     std::filesystem::perms::group_read);
+    std::filesystem::create_symlink("mb.twk", Path("link.twk"));
+    for (const char* out : {"empty.twk", "mb.twk", "link.twk"}) {
+        ASSERT_EQ(Book(std::string("from-text book.txt ") + out), 0) << out << err_;
+        ASSERT_EQ(Book(std::string("build ") + out + " rep.pgn"), 0) << out << err_;
+        EXPECT_NE(out_.find(std::string("records written to ") + out), std::string::npos) << out_;
+        EXPECT_EQ(Read(out), fresh) << out;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(Path("link.twk")));
+    EXPECT_EQ(std::filesystem::status(Path("mb.twk")).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+
+    // A write that fails halfway (here at the file size limit) leaves the old book.
+    std::string lines;
+    for (int i = 0; i < 40; ++i) lines += "k" + std::to_string(i) + " | e2e4 | 1 | 0\n";
+    Write("long.txt", lines);
+    Write("mb.twk", old);
+    const std::map<std::string, std::string> before = Files();
+    EXPECT_EQ(Book("from-text long.txt mb.twk", "trap '' XFSZ; ulimit -f 2; "), 1);
+    EXPECT_EQ(err_, "book from-text: cannot write mb.twk\n");
+    EXPECT_EQ(Files(), before);
 }
 
 TEST_F(BookToolTest, ProbeTakesTheFenAsWordsAndKnowsABookFromOtherFiles) {

@@ -5,14 +5,24 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <string>
 #ifdef _WIN32
 #include <io.h>
+#include <process.h>
 #include <share.h>
 #include <sys/stat.h>
 #else
 #include <sys/file.h>
 #include <unistd.h>
 #endif
+
+namespace {
+
+// Names a file beside another may take before CreateFileBeside gives up: only files left by
+// a crashed process of the same number are in the way, and rarely more than one.
+constexpr int BesideAttempts = 100;
+
+}  // namespace
 
 void IgnoreInterruptSignal() { std::signal(SIGINT, SIG_IGN); }
 
@@ -78,4 +88,53 @@ std::FILE* OpenExclusiveLog(const char* name, bool& locked) {
     if (!file) close(fd);
     return file;
 #endif
+}
+
+std::FILE* CreateFileBeside(const std::string& target, std::string& name) {
+#ifdef _WIN32
+    const std::string process = std::to_string(_getpid());
+#else
+    const std::string process = std::to_string(getpid());
+#endif
+    for (int attempt = 0; attempt < BesideAttempts; ++attempt) {
+        // The process number keeps two writers of the same file apart; the exclusive
+        // creation, a file left by a crash.
+        name = target + "." + process + "-" + std::to_string(attempt) + ".tmp";
+#ifdef _WIN32
+        int fd = -1;
+        if (_sopen_s(&fd, name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _SH_DENYWR,
+                     _S_IREAD | _S_IWRITE) != 0) {
+            if (errno == EEXIST) continue;
+            break;
+        }
+        std::FILE* file = _fdopen(fd, "wb");
+        if (!file) _close(fd);
+#else
+        // Made as fopen makes a file: read and write for all, less the umask.
+        const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            break;
+        }
+        std::FILE* file = fdopen(fd, "wb");
+        if (!file) close(fd);
+#endif
+        if (!file) {
+            std::remove(name.c_str());
+            name.clear();
+        }
+        return file;
+    }
+    name.clear();
+    return nullptr;
+}
+
+bool CloseOnDisk(std::FILE* file) {
+    bool ok = std::fflush(file) == 0;
+#ifdef _WIN32
+    ok = ok && _commit(_fileno(file)) == 0;
+#else
+    ok = ok && fsync(fileno(file)) == 0;
+#endif
+    return std::fclose(file) == 0 && ok;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 void IgnoreInterruptSignal();   // xboard sends SIGINT to engines that do not opt out
 void IgnoreBrokenPipeSignal();  // a GUI that closed our output must not kill the engine
@@ -13,3 +14,11 @@ void PrepareStandardStreams();  // binary mode where the platform translates lin
 // so that a second engine in the same folder cannot write into it. Null when the file cannot
 // be opened; `locked` then says whether another process holds it.
 std::FILE* OpenExclusiveLog(const char* name, bool& locked);
+
+// Creates a new, empty file for writing in the folder of `target`, under a name made from
+// `target`'s that no other file has, given back in `name`: a replacement is written there and
+// renamed over `target` once whole. Null when no file can be made there.
+std::FILE* CreateFileBeside(const std::string& target, std::string& name);
+// Closes the file once the disk holds its bytes, so that a rename over an older file cannot
+// outrun them; false when any of it fails.
+bool CloseOnDisk(std::FILE* file);

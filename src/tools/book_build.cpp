@@ -121,6 +121,12 @@ int BookBuild(int argc, char** argv) {
         }
         std::fclose(file);
     }
+    // Before any game is read, as a mistyped command line: with the names swapped, the output
+    // would be the user's PGN.
+    if (const std::string why = RefusedOutput(outName, inputs); !why.empty()) {
+        std::fprintf(stderr, "book build: will not overwrite %s: %s\n", outName, why.c_str());
+        return 1;
+    }
 
     PrepareBookEngine();
     std::map<std::pair<std::string, std::string>, MoveStats> stats;  // ordered: deterministic
@@ -180,6 +186,14 @@ int BookBuild(int argc, char** argv) {
                      "book build: %zu records found, only the %d heaviest are kept (the engine "
                      "reads at most %d)\n",
                      found, BookRecordsMax, BookRecordsMax);
+    }
+
+    if (entries.empty()) {
+        // An empty book plays like no book: only a wrong input or option gives one.
+        std::fprintf(stderr,
+                     "book build: no records (%ld games read, %ld skipped); %s not written\n",
+                     gamesRead, gamesSkipped, outName);
+        return 1;
     }
 
     std::vector<BookRecord> records(entries.size());

@@ -8,26 +8,6 @@
 #include "position/notation.h"
 #include "tools/book_tool.h"
 
-namespace {
-
-// Why the file cannot be a book ("" when it can be one): a book is whole records whose
-// text lengths fit their fields. Text or other data almost never passes both tests.
-std::string NotABook(std::FILE* file) {
-    BookRecord record;
-    long number = 0;
-    size_t got;
-    while ((got = std::fread(&record, 1, sizeof record, file)) == sizeof record) {
-        ++number;
-        if (record.PositionText[0] > PositionTextMax || record.MoveText[0] > MoveTextMax)
-            return "record " + std::to_string(number) + " has a text longer than its field";
-    }
-    if (std::ferror(file)) return "it cannot be read";
-    if (got > 0) return "its size is not a whole number of 92-byte records";
-    return "";
-}
-
-}  // namespace
-
 int BookProbe(int argc, char** argv) {
     if (argc < 1) return ShowBookUsage(stderr);
     PrepareBookEngine();

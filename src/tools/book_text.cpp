@@ -158,6 +158,11 @@ int BookFromText(int argc, char** argv) {
         std::fprintf(stderr, "book from-text: cannot open %s\n", argv[0]);
         return 1;
     }
+    if (const std::string why = RefusedOutput(argv[1], {argv[0]}); !why.empty()) {
+        std::fprintf(stderr, "book from-text: will not overwrite %s: %s\n", argv[1], why.c_str());
+        std::fclose(in);
+        return 1;
+    }
     std::vector<BookRecord> records;
     std::string line;
     int lineNumber = 0;
@@ -179,6 +184,11 @@ int BookFromText(int argc, char** argv) {
     }
     std::fclose(in);
     if (failed) return 1;
+    if (records.empty()) {
+        std::fprintf(stderr, "book from-text: no records in %s; %s not written\n", argv[0],
+                     argv[1]);
+        return 1;
+    }
     if (!WriteBookRecords(argv[1], records)) {
         std::fprintf(stderr, "book from-text: cannot write %s\n", argv[1]);
         return 1;

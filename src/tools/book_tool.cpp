@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string_view>
-#include <vector>
 
 #include "book/book.h"
 #include "eval/eval.h"
@@ -31,14 +30,6 @@ int ShowBookUsage(std::FILE* out) {
     return out == stdout ? 0 : 2;
 }
 
-bool WriteBookRecords(const char* fileName, const std::vector<BookRecord>& records) {
-    std::FILE* file = std::fopen(fileName, "wb");
-    if (!file) return false;
-    const bool written = records.empty() || std::fwrite(records.data(), sizeof(BookRecord),
-                                                        records.size(), file) == records.size();
-    return std::fclose(file) == 0 && written;
-}
-
 const char BookUsage[] =
     "tarnwick book build OUT.twk GAMES.pgn ... [--plies N] [--min-count K] [--strict]\n"
     "tarnwick book probe FILE [FEN]\n"
@@ -58,6 +49,9 @@ const char BookDetails[] =
     "                then move. At most 100000 records are written; beyond that the lowest\n"
     "                weights go. --strict fails (exit status 1, no book written) if any game\n"
     "                was skipped.\n"
+    "                OUT may be a new file, an empty one or a book, never an input; the new\n"
+    "                book replaces it only once written whole. With no records to write,\n"
+    "                nothing is written (exit status 1).\n"
     "book probe      lists the entries the engine would choose among for the position (a\n"
     "                FEN, one argument or six; default the initial position): weight,\n"
     "                preference class and the range of the entry's random score. A file\n"
@@ -68,7 +62,8 @@ const char BookDetails[] =
     "                or, for a record whose bytes the text form cannot carry exactly,\n"
     "                    raw HEX (the 92 bytes in hexadecimal)\n"
     "book from-text  writes a book from such lines (empty lines and lines starting with #\n"
-    "                are skipped); dump and from-text reproduce a book byte for byte.\n";
+    "                are skipped); dump and from-text reproduce a book byte for byte. OUT is\n"
+    "                guarded as in build.\n";
 
 int BookTool(int argc, char** argv) {
     if (argc < 1) return ShowBookUsage(stderr);
