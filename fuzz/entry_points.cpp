@@ -174,7 +174,14 @@ void FuzzFen(const uint8_t* data, size_t size) {
 void FuzzKeyFile(const uint8_t* data, size_t size) {
     StartEngineOnce();
     const ScratchFile scratch(data, size);
-    LoadKeyTable(scratch.Path().c_str());
+    const TKeyFileStatus status = LoadKeyTable(scratch.Path().c_str());
+    if (!status.KeptAs.empty()) std::remove(status.KeptAs.c_str());
+    // Whatever the file held, the keys in use tell positions apart; a whole file is either
+    // read or moved aside (the scratch folder always has the first kept name free).
+    FUZZ_CHECK(KeyTableIsUsable());
+    const bool whole = size >= KeyTableSize * sizeof(int32_t);
+    FUZZ_CHECK(status.Read == (whole && status.KeptAs.empty()));
+    FUZZ_CHECK(status.Unusable == !status.KeptAs.empty());
     // Keys of a foreign file may be anything, negative included: every table slot they pick
     // must still lie inside the table, in the caches and the transposition table alike.
     NewGame();

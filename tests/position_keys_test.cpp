@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ class KeyFile : public ::testing::Test {
 
 TEST_F(KeyFile, MissingFileIsMadeLittleEndianAndReadBackIdentically) {
     SeedRandom(12345);
-    ASSERT_TRUE(LoadKeyTable(path.c_str()));
+    ASSERT_TRUE(LoadKeyTable(path.c_str()).Written);
     const std::vector<unsigned char> bytes = FileBytes();
     ASSERT_EQ(6144u, bytes.size());
     for (int i = 0; i < KeyTableSize; ++i) {
@@ -62,28 +63,34 @@ TEST_F(KeyFile, MissingFileIsMadeLittleEndianAndReadBackIdentically) {
     std::memcpy(made, KeyTable, sizeof made);
     std::memset(KeyTable, 0, sizeof KeyTable);
     SeedRandom(999);  // a second start draws differently but must read the file
-    ASSERT_TRUE(LoadKeyTable(path.c_str()));
+    ASSERT_TRUE(LoadKeyTable(path.c_str()).Read);
     EXPECT_EQ(0, std::memcmp(made, KeyTable, sizeof made));
     EXPECT_EQ(bytes, FileBytes());  // the file is left unchanged
 }
 
 TEST_F(KeyFile, AnyThirtyTwoBitValuesAreRead) {
+    // A made table with the sign bit set in every key, and all bits in the first.
+    SeedRandom(31);
+    MakeKeyTable();
     std::vector<unsigned char> bytes(6144);
-    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 37 + 200);
-    bytes[0] = bytes[1] = bytes[2] = bytes[3] = 0xFF;
+    for (int i = 0; i < KeyTableSize; ++i) {
+        const uint32_t v = i == 0 ? 0xFFFFFFFFu : static_cast<uint32_t>(KeyTable[i]) | 1u << 31;
+        for (int b = 0; b < 4; ++b) bytes[4 * i + b] = static_cast<unsigned char>(v >> (8 * b));
+    }
     WriteBytes(bytes);
-    ASSERT_TRUE(LoadKeyTable(path.c_str()));
+    ASSERT_TRUE(LoadKeyTable(path.c_str()).Read);
     EXPECT_EQ(-1, KeyTable[0]);
     EXPECT_EQ(
         static_cast<int32_t>(bytes[4] | bytes[5] << 8 | bytes[6] << 16 | uint32_t{bytes[7]} << 24),
         KeyTable[1]);
+    EXPECT_LT(KeyTable[1], 0);
     EXPECT_EQ(bytes, FileBytes());
 }
 
 TEST_F(KeyFile, ShortFileIsMadeAnew) {
     WriteBytes(std::vector<unsigned char>(100, 0xAB));
     SeedRandom(7);
-    ASSERT_TRUE(LoadKeyTable(path.c_str()));
+    ASSERT_TRUE(LoadKeyTable(path.c_str()).Written);
     EXPECT_EQ(6144u, FileBytes().size());
     int32_t expected[KeyTableSize];
     std::memcpy(expected, KeyTable, sizeof expected);
@@ -95,12 +102,116 @@ TEST_F(KeyFile, ShortFileIsMadeAnew) {
 TEST_F(KeyFile, UnwritableFileKeepsTheTableInMemory) {
     const std::string nowhere = (dir / "missing" / "rand.dat").string();
     SeedRandom(7);
-    EXPECT_FALSE(LoadKeyTable(nowhere.c_str()));
+    EXPECT_FALSE(LoadKeyTable(nowhere.c_str()).Written);
     int32_t loaded[KeyTableSize];
     std::memcpy(loaded, KeyTable, sizeof loaded);
     SeedRandom(7);
     MakeKeyTable();
     EXPECT_EQ(0, std::memcmp(loaded, KeyTable, sizeof loaded));
+}
+
+TEST_F(KeyFile, UnusableFileIsKeptAsideAndMadeAnewWhileANameIsFree) {
+    SeedRandom(7);
+    MakeKeyTable();
+    std::vector<unsigned char> made(6144);
+    for (int i = 0; i < KeyTableSize; ++i)
+        for (int b = 0; b < 4; ++b)
+            made[4 * i + b] =
+                static_cast<unsigned char>(static_cast<uint32_t>(KeyTable[i]) >> (8 * b));
+
+    // Ten starts on an all-zero file; a byte of an entry no position reads tells them apart.
+    auto keptName = [&](int n) {
+        return path + ".bad" + (n > 1 ? "." + std::to_string(n) : std::string());
+    };
+    for (int start = 1; start <= 10; ++start) {
+        std::vector<unsigned char> zeros(6144, 0);
+        zeros[0] = static_cast<unsigned char>(start);
+        WriteBytes(zeros);
+        SeedRandom(7);
+        const TKeyFileStatus status = LoadKeyTable(path.c_str());
+        EXPECT_FALSE(status.Read) << start;
+        EXPECT_TRUE(status.Unusable) << start;
+        // The keys in use are those a missing file gets, written or not.
+        EXPECT_EQ(0, std::memcmp(made.data(), KeyTable, made.size())) << start;
+        if (start <= 9) {
+            EXPECT_EQ(keptName(start), status.KeptAs);
+            EXPECT_TRUE(status.Written) << start;
+            EXPECT_EQ(made, FileBytes()) << start;
+        } else {
+            // All nine names taken: nothing is overwritten, the file stays as it was.
+            EXPECT_EQ("", status.KeptAs);
+            EXPECT_FALSE(status.Written);
+            EXPECT_EQ(zeros, FileBytes());
+        }
+    }
+    for (int n = 1; n <= 9; ++n) {
+        std::ifstream in(keptName(n), std::ios::binary);
+        const std::vector<unsigned char> kept{std::istreambuf_iterator<char>(in), {}};
+        ASSERT_EQ(6144u, kept.size()) << n;
+        EXPECT_EQ(n, kept[0]) << "kept file " << n << " was overwritten";
+    }
+}
+
+TEST_F(KeyFile, StoredKeyFilesAreReadAsTheyAre) {
+    for (const char* stored : {"/rand.dat", "/tests/data/transcripts/rand.dat"}) {
+        std::ifstream in(std::string(TARNWICK_SOURCE_DIR) + stored, std::ios::binary);
+        const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+        ASSERT_EQ(6144u, bytes.size()) << stored;
+        WriteBytes(bytes);
+        EXPECT_TRUE(LoadKeyTable(path.c_str()).Read) << stored;
+        EXPECT_EQ(bytes, FileBytes()) << stored;
+    }
+}
+
+// Whether a position reads this entry: any piece on the board (pawns off the first and
+// last ranks), and the kings' entries on the squares of the extra terms and at NoSquare.
+bool EntryIsRead(int index) {
+    const int square = index / 12, kind = index % 6 + 1;
+    if (!(square & OffBoard)) return kind != Pawn || (square > SqH1 && square < SqA8);
+    return kind == King && (square == FewPiecesKeySquare || square == KingSideKeySquare ||
+                            square == QueenSideKeySquare || square == NoSquare);
+}
+
+TEST(KeyTableCheck, FreshTablesPassWhateverTheSeed) {
+    // Seeds 17 and 1179 draw one key in use twice, as chance does once in ~7,800 tables;
+    // seed 300278 draws a zero, once in ~2.9 million.
+    std::vector<uint64_t> seeds(5000);
+    std::iota(seeds.begin(), seeds.end(), 0);
+    seeds.push_back(300278);
+    for (uint64_t seed : seeds) {
+        SeedRandom(seed);
+        MakeKeyTable();
+        ASSERT_TRUE(KeyTableIsUsable()) << "seed " << seed;
+    }
+}
+
+TEST(KeyTableCheck, DamagedTablesFailEntriesNoPositionReadsDoNot) {
+    struct Case {
+        const char* what;
+        int32_t (*key)(int index, int32_t fresh);
+        bool usable;
+    };
+    const Case cases[] = {
+        {"all zero", [](int, int32_t) { return int32_t{0}; }, false},
+        {"all bits set", [](int, int32_t) { return int32_t{-1}; }, false},
+        {"a 64-byte block over and over",
+         [](int i, int32_t fresh) { return i < 16 ? fresh : KeyTable[i % 16]; }, false},
+        {"every other key a copy",
+         [](int i, int32_t fresh) { return i % 2 ? KeyTable[i - 1] : fresh; }, false},
+        {"small numbers, all different", [](int i, int32_t) { return int32_t{i + 1}; }, false},
+        {"unread entries zero", [](int i, int32_t fresh) { return EntryIsRead(i) ? fresh : 0; },
+         true},
+        {"unread entries repeated", [](int i, int32_t fresh) { return EntryIsRead(i) ? fresh : 5; },
+         true},
+        {"sign bit set in every key",
+         [](int, int32_t fresh) { return int32_t(uint32_t(fresh) | 1u << 31); }, true},
+    };
+    for (const Case& c : cases) {
+        SeedRandom(99);
+        MakeKeyTable();
+        for (int i = 0; i < KeyTableSize; ++i) KeyTable[i] = c.key(i, KeyTable[i]);
+        EXPECT_EQ(c.usable, KeyTableIsUsable()) << c.what;
+    }
 }
 
 class Keys : public ::testing::Test {

@@ -89,19 +89,22 @@ TEST(ProtocolHostile, LineSentWhileThinkingIsReadOnlyAfterTheMove) {
 }
 
 TEST(ProtocolHostile, DamagedOrForeignKeyFiles) {
+    enum class TOutcome { Read, Remade, KeptAside };
     struct Case {
         const char* name;
         std::string bytes;
-        bool remade;  // the engine must write a new 6144-byte table
+        TOutcome outcome;
     };
     const Case cases[] = {
-        {"empty", "", true},
-        {"short", RandomBytes(100, 1), true},
-        {"one byte short", RandomBytes(6143, 2), true},
-        // Foreign tables are used as they are; all-ones gives negative keys everywhere.
-        {"all ones", std::string(6144, '\xff'), false},
-        {"all zeros", std::string(6144, '\0'), false},
-        {"too long", RandomBytes(7000, 3), false},
+        {"empty", "", TOutcome::Remade},
+        {"short", RandomBytes(100, 1), TOutcome::Remade},
+        {"one byte short", RandomBytes(6143, 2), TOutcome::Remade},
+        // Foreign tables of random bytes are used as they are, negative keys and all.
+        {"foreign", RandomBytes(6144, 4), TOutcome::Read},
+        {"too long", RandomBytes(7000, 3), TOutcome::Read},
+        // One key everywhere: moved aside, and a new table written.
+        {"all ones", std::string(6144, '\xff'), TOutcome::KeptAside},
+        {"all zeros", std::string(6144, '\0'), TOutcome::KeptAside},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,10 +112,17 @@ TEST(ProtocolHostile, DamagedOrForeignKeyFiles) {
         WriteFile(dir.Path() / "rand.dat", c.bytes);
         PlayShortGame(dir.Path(), 7);
         const std::string after = dir.File("rand.dat");
-        if (c.remade)
+        if (c.outcome == TOutcome::Read) {
+            EXPECT_EQ(c.bytes, after) << "a usable key file must not be rewritten";
+        } else {
             EXPECT_EQ(6144u, after.size());
-        else
-            EXPECT_EQ(c.bytes, after) << "a readable key file must not be rewritten";
+            EXPECT_NE(c.bytes, after);
+        }
+        const bool kept = fs::exists(dir.Path() / "rand.dat.bad");
+        EXPECT_EQ(c.outcome == TOutcome::KeptAside, kept);
+        if (kept) {
+            EXPECT_EQ(c.bytes, dir.File("rand.dat.bad"));
+        }
     }
 }
 

@@ -71,6 +71,50 @@ TEST(ProtocolStartup, EmptyDirectoryThenRestartReusesKeyFile) {
     }
 }
 
+TEST(ProtocolStartup, UnusableKeyFileIsKeptAsideAndMadeAnew) {
+    // With every key zero, all positions with the same side to move look alike: after nine
+    // plies the engine claimed a repetition.
+    TempDir dir;
+    const std::string zeros(6144, '\0');
+    engine_test::WriteFile(dir.Path() / "rand.dat", zeros);
+    std::string keys;
+    for (int run = 0; run < 2; ++run) {
+        EngineProcess engine(dir.Path());
+        engine.Send("stop");
+        for (const char* move :
+             {"d2d4", "g8f6", "c2c4", "e7e6", "b1c3", "f8b4", "d1c2", "e8g8", "a2a3"})
+            engine.Send(move);
+        const auto lines = engine.Sync();
+        EXPECT_EQ(lines.end(),
+                  std::find(lines.begin(), lines.end(), "1/2-1/2{threefold repetition}"))
+            << "run " << run;
+        engine.Send("quit");
+        EXPECT_EQ(0, engine.WaitExit());
+
+        EXPECT_EQ(zeros, dir.File("rand.dat.bad"));
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "rand.dat.bad.2"));
+        const std::string randDat = dir.File("rand.dat");
+        EXPECT_EQ(6144u, randDat.size());
+        EXPECT_NE(zeros, randDat);
+        if (run == 0) keys = randDat;
+        EXPECT_EQ(keys, randDat) << "the second start must read the new file";
+
+        // The first start says what it did; the second has nothing to say.
+        std::vector<std::string> notes;
+        for (const std::string& entry : LogEntries(dir.File("WBLog.log")))
+            if (entry.rfind("NOTE ", 0) == 0) notes.push_back(entry);
+        if (run == 0) {
+            ASSERT_EQ(1u, notes.size());
+            EXPECT_EQ(
+                "NOTE rand.dat holds unusable keys (zero, repeated or too alike): kept as "
+                "rand.dat.bad, new keys written to rand.dat",
+                notes[0]);
+        } else {
+            EXPECT_TRUE(notes.empty()) << notes[0];
+        }
+    }
+}
+
 TEST(ProtocolStartup, EndOfInputEndsTheEngineCleanly) {
     // Closed at once, closed in the middle of a line, closed after a game move.
     for (const char* input : {"", "e2e4", "new\nstop\ne2e4\n"}) {

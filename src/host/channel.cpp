@@ -94,3 +94,8 @@ void LogReceived(std::string_view line) {
     std::lock_guard<std::mutex> lock(OutputMutex);
     AppendLogEntry("RECEIVING ", line);
 }
+
+void LogNote(std::string_view text) {
+    std::lock_guard<std::mutex> lock(OutputMutex);
+    AppendLogEntry("NOTE ", text);
+}

@@ -31,3 +31,4 @@ void CloseLog();
 // it is written): no further cleanup.
 [[noreturn]] void ExitNow();
 void LogReceived(std::string_view line);  // "RECEIVING " + line
+void LogNote(std::string_view text);      // "NOTE " + text: what the engine did on its own

@@ -27,6 +27,23 @@
 #include "search/search.h"
 #include "search/ttable.h"
 
+namespace {
+
+constexpr const char* KeyFileName = "rand.dat";
+
+std::string UnusableKeyFileNote(const TKeyFileStatus& keys) {
+    const std::string name = KeyFileName;
+    std::string note = name + " holds unusable keys (zero, repeated or too alike): ";
+    if (keys.KeptAs.empty())
+        return note + "it could not be moved aside, so it is left as it is and new keys are " +
+               "used from memory only";
+    note += "kept as " + keys.KeptAs + ", ";
+    return note + (keys.Written ? "new keys written to " + name
+                                : "new keys used from memory only (" + name + " not written)");
+}
+
+}  // namespace
+
 int RunEngine(bool uci) {
     PrepareStandardStreams();
     IgnoreInterruptSignal();
@@ -38,7 +55,9 @@ int RunEngine(bool uci) {
     CreateSearch();
     StartReader(uci);
     if (!uci) SendLine("feature done=0", true);
-    LoadKeyTable("rand.dat");  // an unwritable directory leaves the table in memory only
+    // An unwritable directory leaves the table in memory only.
+    if (const TKeyFileStatus keys = LoadKeyTable(KeyFileName); keys.Unusable)
+        LogNote(UnusableKeyFileNote(keys));
     CreateEval();
     CreateBook();
     ReadConfigFile("tarnwick.ini");

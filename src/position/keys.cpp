@@ -1,6 +1,10 @@
 #include "position/keys.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "common/random.h"
 #include "position/board.h"
@@ -11,6 +15,36 @@ namespace {
 
 constexpr int KeyFileBytes = KeyTableSize * 4;  // one record: 6144 bytes
 constexpr int32_t KeyDrawLimit = 2147483647;    // draws are 0..2,147,483,646
+constexpr uint32_t DrawnBits = 0x7FFFFFFF;      // the bits a draw can set
+
+// A table of random draws repeats one of its keys in use about once in 7,800 tables, two
+// about once in 10^8 and four about once in 10^17: more than three zero or repeated keys is
+// damage, not chance.
+constexpr int MaxKeyFaults = 3;
+
+constexpr int KeptFileCopies = 9;  // NAME.bad, then NAME.bad.2 ... NAME.bad.9
+
+// The entries a position reads: every kind on every square but pawns on the first and last
+// ranks (promotion changes the kind first); the kings' entries on three off-board squares
+// for the castling and material terms and at NoSquare for a captured king (pawn key).
+constexpr int UsedKeyCount = 64 * 2 * 5 + 48 * 2 + 4 * 2;
+constexpr std::array<int16_t, UsedKeyCount> UsedKeyEntries = [] {
+    std::array<int16_t, UsedKeyCount> entries{};
+    int n = 0;
+    for (int square = SqA1; square <= SqH8; ++square) {
+        if (square & OffBoard) continue;
+        const bool backRank = square <= SqH1 || square >= SqA8;
+        for (int colour : {Black, White})
+            for (int kind = backRank ? Knight : Pawn; kind <= King; ++kind)
+                entries[n++] = static_cast<int16_t>(KeyIndex(square, colour, kind));
+    }
+    for (int square : {FewPiecesKeySquare, KingSideKeySquare, QueenSideKeySquare, NoSquare})
+        for (int colour : {Black, White})
+            entries[n++] = static_cast<int16_t>(KeyIndex(square, colour, King));
+    return entries;
+}();
+static_assert(UsedKeyEntries.back() == KeyIndex(NoSquare, White, King), "entries miscounted");
+
 bool ReadKeyFile(const char* fileName) {
     std::FILE* f = std::fopen(fileName, "rb");
     if (!f) return false;
@@ -39,7 +73,43 @@ bool WriteKeyFile(const char* fileName) {
     return std::fclose(f) == 0 && written;
 }
 
+// Moves an unusable file to the first free kept name; returns it, or "" when none is free or
+// the move failed. A name is free only when nothing stands there, a dangling link included:
+// rename would replace it silently.
+std::string KeepAside(const char* fileName) {
+    namespace fs = std::filesystem;
+    for (int n = 1; n <= KeptFileCopies; ++n) {
+        std::string kept = std::string(fileName) + ".bad";
+        if (n > 1) kept += "." + std::to_string(n);
+        std::error_code error;
+        const fs::file_type type = fs::symlink_status(kept, error).type();
+        if (type == fs::file_type::none) return "";  // cannot tell: keep nothing
+        if (type != fs::file_type::not_found) continue;
+        return std::rename(fileName, kept.c_str()) == 0 ? kept : "";
+    }
+    return "";
+}
+
 }  // namespace
+
+bool KeyTableIsUsable() {
+    std::array<uint32_t, UsedKeyCount> keys;
+    uint32_t anySet = 0, allSet = DrawnBits;
+    int faults = 0;
+    for (int i = 0; i < UsedKeyCount; ++i) {
+        keys[i] = static_cast<uint32_t>(KeyTable[UsedKeyEntries[i]]);
+        anySet |= keys[i];
+        allSet &= keys[i];
+        if (keys[i] == 0) ++faults;  // the piece would leave no trace in the key
+    }
+    // A bit that never changes leaves the keys fewer values than the draws give: a table of
+    // small numbers passes the repeat count but collides all the time in XOR.
+    if ((anySet & DrawnBits) != DrawnBits || (allSet & DrawnBits) != 0) return false;
+    std::sort(keys.begin(), keys.end());
+    for (int i = 1; i < UsedKeyCount; ++i)
+        if (keys[i] == keys[i - 1]) ++faults;
+    return faults <= MaxKeyFaults;
+}
 
 void MakeKeyTable() {
     // Element order: square-major, Black before White, kind Pawn..King.
@@ -47,13 +117,21 @@ void MakeKeyTable() {
     RefreshKeys();
 }
 
-bool LoadKeyTable(const char* fileName) {
+TKeyFileStatus LoadKeyTable(const char* fileName) {
+    TKeyFileStatus status;
     if (ReadKeyFile(fileName)) {
-        RefreshKeys();
-        return true;
+        if (KeyTableIsUsable()) {
+            RefreshKeys();
+            status.Read = true;
+            return status;
+        }
+        status.Unusable = true;
+        status.KeptAs = KeepAside(fileName);
     }
-    MakeKeyTable();
-    return WriteKeyFile(fileName);
+    MakeKeyTable();  // as for a missing file: the same draws
+    // An unusable file not moved aside is not overwritten: the user may still want it.
+    if (!status.Unusable || !status.KeptAs.empty()) status.Written = WriteKeyFile(fileName);
+    return status;
 }
 
 int32_t ComputeHashKey() {

@@ -2,20 +2,41 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "position/board.h"
 
 constexpr int KeyTableSize = 1536;  // [square 0..127][colour 0..1][kind 1..6]
 extern int32_t KeyTable[KeyTableSize];
 
+constexpr int KeyIndex(int square, int colour, int kind) {
+    return square * 12 + colour * 6 + (kind - 1);
+}
 inline int32_t& KeyElement(int square, int colour, int kind) {
-    return KeyTable[square * 12 + colour * 6 + (kind - 1)];
+    return KeyTable[KeyIndex(square, colour, kind)];
 }
 
+// What LoadKeyTable found and did.
+struct TKeyFileStatus {
+    bool Read = false;      // the file's keys are in use
+    bool Unusable = false;  // the file was whole, but its keys fail KeyTableIsUsable
+    bool Written = false;   // a new table was written to the file
+    std::string KeptAs;     // where an unusable file was moved; empty: it was left in place
+};
+
 // Reads rand.dat from the working directory, or makes it from the random generator and
-// writes it. A short or unreadable file counts as missing. Returns false when the table
-// had to be made but could not be written (the engine plays on with the table in memory).
-bool LoadKeyTable(const char* fileName = "rand.dat");
+// writes it. A short or unreadable file counts as missing. A file whose keys are unusable
+// is made anew too, once it has been moved aside to the first free name of NAME.bad,
+// NAME.bad.2 ... NAME.bad.9; with none free it stays as it is and the new table lives in
+// memory only, as it does when the file cannot be written. Never overwrites a kept file.
+TKeyFileStatus LoadKeyTable(const char* fileName = "rand.dat");
+
+// Whether the keys a position uses can tell positions apart: at most a few of them zero or
+// repeated, as chance leaves in a table of random draws, and each of the 31 bits the
+// generator draws set in some key and clear in another. Entries no position reads (pawns
+// on the first and last ranks, off-board squares but the kings' extra terms) may hold
+// anything.
+bool KeyTableIsUsable();
 
 // Fills the table from the random generator as a missing file would, without any file.
 void MakeKeyTable();
