@@ -4,6 +4,7 @@
 #include <cctype>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,20 @@ int MaxDepth(const Reply& reply) {
     return depth;
 }
 
+// Whether every move of a thinking line's pv is legal where it is played on `board`.
+bool PlaysOut(Replica& board, const std::string& pv) {
+    std::istringstream words(pv);
+    int played = 0;
+    bool legal = true;
+    for (std::string word; legal && words >> word;) {
+        if (word.starts_with('[')) break;  // a marker ends the moves
+        legal = board.Play(word);
+        played += legal;
+    }
+    for (; played > 0; --played) board.Undo();
+    return legal;
+}
+
 bool Contains(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
@@ -95,6 +110,7 @@ std::vector<Reply> PlayGame(EngineProcess& engine, Replica& board, int count, un
     engine.Send("go");
     for (int i = 0; i < count; ++i) {
         Reply reply = ReadReply(engine);
+        for (const Thinking& t : reply.thinking) EXPECT_TRUE(PlaysOut(board, t.pv)) << t.pv;
         EXPECT_TRUE(board.Play(reply.move)) << "illegal engine move '" << reply.move << "'";
         replies.push_back(reply);
         if (::testing::Test::HasFailure()) break;
@@ -136,6 +152,39 @@ TEST(ProtocolGame, DepthThreeGameWithLegalMovesAndWellFormedThinking) {
                                      : board.SideToMove() == White ? "0-1 {Black mates}"
                                                                    : "1-0 {White mates}";
         EXPECT_EQ((std::vector<std::string>{"go", expected}), lines);
+    }
+}
+
+// A game's thinking lines are legal move by move where the searched line was not: a root
+// move that repeats the position, a mate at the root.
+TEST(ProtocolGame, ThinkingLinesAreLegalMoveByMove) {
+    struct Case {
+        const char* fen;
+        std::vector<std::string> moves;  // played in force mode before "go"
+    };
+    const Case cases[] = {
+        {"8/4kr1p/p1p1p2P/1pPp1pR1/1P1P1P2/1P2P3/4K3/8 w - - 53 107",
+         {"g5g8", "f7f6", "g8g7", "f6f7"}},
+        {"7k/P5pp/8/8/8/8/8/3Q2K1 w - - 0 1", {}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        EngineProcess engine(dir.Path());
+        Replica board;
+        ASSERT_TRUE(board.SetUp(c.fen));
+        engine.Send("force");
+        engine.Send(std::string("setboard ") + c.fen);
+        for (const std::string& move : c.moves) {
+            ASSERT_TRUE(board.Play(move));
+            engine.Send(move);
+        }
+        engine.Send("sd 8");
+        engine.Send("post");
+        engine.Send("go");
+        const Reply reply = ReadReply(engine);
+        ASSERT_FALSE(reply.thinking.empty()) << c.fen;
+        for (const Thinking& t : reply.thinking) EXPECT_TRUE(PlaysOut(board, t.pv)) << t.pv;
+        EXPECT_TRUE(board.Play(reply.move)) << reply.move;
     }
 }
 

@@ -13,6 +13,7 @@ struct Recorder final : TSearchListener {
     std::vector<std::string> calls;  // "thinking D", "final D"
     std::vector<TThinkingLine> lines;
     std::vector<std::string> pvs;
+    std::vector<int32_t> scores;
     void Thinking(const TThinkingLine& line) override { Add("thinking", line); }
     void FinalLine(const TThinkingLine& line) override { Add("final", line); }
 
@@ -20,7 +21,9 @@ struct Recorder final : TSearchListener {
     void Add(const char* kind, const TThinkingLine& line) {
         calls.push_back(std::string(kind) + ' ' + std::to_string(line.Depth));
         lines.push_back(line);
-        pvs.push_back(XboardLineText(line.Pv));  // the line lives only as long as the call
+        // The line is the search's own and changes as it goes on.
+        pvs.push_back(XboardLineText(line.Root.Pv));
+        scores.push_back(line.Root.Score);
     }
 };
 
@@ -40,8 +43,8 @@ TEST(SearchListener, FixedDepthReportsLinesAndTheMove) {
         EXPECT_GT(recorder.lines[i].Nodes, 0);
     }
     EXPECT_EQ(0u, recorder.pvs.back().rfind("d1d8 ", 0)) << recorder.pvs.back();
-    EXPECT_EQ(XboardLineText(Search->LastLine), recorder.pvs.back());
-    EXPECT_EQ(result.Score, recorder.lines.back().Score);
+    EXPECT_EQ(XboardLineText(Search->Lines[0].Pv), recorder.pvs.back());
+    EXPECT_EQ(result.Score, recorder.scores.back());
 }
 
 TEST(SearchListener, StopOnTimeSendsTheFinalLine) {
@@ -55,10 +58,10 @@ TEST(SearchListener, StopOnTimeSendsTheFinalLine) {
     EXPECT_TRUE(result.StoppedOnTime);
     EXPECT_EQ(4, result.Depth);
     EXPECT_TRUE(IsLegalHere(result.Move));
-    EXPECT_EQ(XboardLineText(Search->LastLine),
+    EXPECT_EQ(XboardLineText(Search->Lines[0].Pv),
               recorder.pvs.back());  // the final line repeats the last one reported
     EXPECT_EQ(result.Nodes, recorder.lines.back().Nodes);
-    EXPECT_EQ(result.Score, recorder.lines.back().Score);
+    EXPECT_EQ(result.Score, recorder.scores.back());
 }
 
 // MultiPV's lines as UCI gets them: the rank and first move of each, and the move played.
@@ -68,7 +71,7 @@ struct RankRecorder final : TSearchListener {
     bool WantsShownLines() const override { return true; }
     void Thinking(const TThinkingLine& line) override {
         ranks.push_back(line.Rank);
-        firsts.push_back(line.Shown.Line.Length > 0 ? MoveToText(line.Shown.Line.Moves[0]) : "");
+        firsts.push_back(line.Root.Shown.Line.Length > 0 ? MoveToText(line.Root.Shown.Line.Moves[0]) : "");
     }
     void FinalLine(const TThinkingLine&) override {}
 };

@@ -8,8 +8,8 @@
 
 namespace {
 
-TRankedLine Line(int32_t score, int promotion = 0) {
-    TRankedLine line{};
+TRootLine Line(int32_t score, int promotion = 0) {
+    TRootLine line{};
     line.Score = score;
     if (promotion != 0) {
         line.Move.Kind = MovePromotion;
@@ -19,7 +19,7 @@ TRankedLine Line(int32_t score, int promotion = 0) {
 }
 
 // The index each of `draws` evenly spread draws picks, counted.
-std::vector<int> Picks(const std::vector<TRankedLine>& lines, const TStrengthPlan& plan) {
+std::vector<int> Picks(const std::vector<TRootLine>& lines, const TStrengthPlan& plan) {
     std::vector<int> counts(lines.size(), 0);
     constexpr int Draws = 1000;
     for (int i = 0; i < Draws; ++i)
@@ -66,7 +66,7 @@ TEST(SearchStrength, PicksNearTheBestNeverALossByMateOrBeyondItsLimit) {
         {{40, 40, 40}, {true, true, true}, {Knight, Queen, 0}},
     };
     for (const Case& c : cases) {
-        std::vector<TRankedLine> lines;
+        std::vector<TRootLine> lines;
         for (size_t k = 0; k < c.scores.size(); ++k)
             lines.push_back(Line(c.scores[k], k < c.promotions.size() ? c.promotions[k] : 0));
         const std::vector<int> counts = Picks(lines, low);
@@ -80,7 +80,7 @@ TEST(SearchStrength, PicksNearTheBestNeverALossByMateOrBeyondItsLimit) {
         for (size_t k = 1; k < lines.size(); ++k) EXPECT_GE(counts[0], counts[k]);
     }
     // Full strength and a single line: always the best.
-    const std::vector<TRankedLine> two = {Line(10), Line(10)};
+    const std::vector<TRootLine> two = {Line(10), Line(10)};
     EXPECT_EQ(Picks(two, PlanStrength(MaxLevelElo))[1], 0);
     EXPECT_EQ(PickLevelLine(two.data(), 1, low, INT32_MAX - 1), 0);
 }

@@ -57,7 +57,7 @@ TStrengthPlan PlanStrength(int32_t elo) {
     return plan;
 }
 
-int PickLevelLine(const TRankedLine* lines, int count, const TStrengthPlan& plan, int32_t draw) {
+int PickLevelLine(const TRootLine* lines, int count, const TStrengthPlan& plan, int32_t draw) {
     if (count <= 1 || plan.Temperature <= 0) return 0;
     const int32_t best = lines[0].Score;
     // Each candidate weighs exp(-loss / temperature): a move as good as the best counts as

@@ -29,7 +29,7 @@ inline bool IsLimitedElo(int32_t elo) { return elo > 0 && elo < MaxLevelElo; }
 
 // The line to play among `count` ranked lines, best first: index 0 for the best. `draw` is
 // uniform in 0..2^31-1.
-int PickLevelLine(const TRankedLine* lines, int count, const TStrengthPlan& plan, int32_t draw);
+int PickLevelLine(const TRootLine* lines, int count, const TStrengthPlan& plan, int32_t draw);
 
 // The level games are played at (0: full strength): the GUI's, or tarnwick.ini's.
 int32_t GameLevelElo();

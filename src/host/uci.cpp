@@ -57,13 +57,13 @@ class TUciListener final : public TSearchListener {
     bool WantsShownLines() const override { return true; }
     // Only a line whose first move is known to be legal goes out.
     void Thinking(const TThinkingLine& line) override {
-        const TPvLine& pv = line.Shown.Line;
+        const TPvLine& pv = line.Root.Shown.Line;
         if (pv.Length == 0) return;
         const int64_t ms = std::max<int64_t>(line.ElapsedMillis, 0);
         std::string text = "info depth " + std::to_string(line.Depth) + " seldepth " +
                            std::to_string(line.SelDepth);
         if (line.Rank > 0) text += " multipv " + std::to_string(line.Rank);
-        text += " score " + UciScore(line.Shown) + Counts(line.Nodes, ms) + " hashfull " +
+        text += " score " + UciScore(line.Root.Shown) + Counts(line.Nodes, ms) + " hashfull " +
                 std::to_string(HashFullPermill());
         for (int i = 0; i < pv.Length; ++i)
             text += (i == 0 ? " pv " : " ") + MoveToText(pv.Moves[i], TPromotionText::Always);

@@ -34,16 +34,16 @@ class TXboardListener final : public TSearchListener {
    private:
     // xboard reads the time in centiseconds.
     static void Send(const TThinkingLine& line) {
-        SendLine(std::to_string(line.Depth) + ' ' + std::to_string(line.Score) + ' ' +
+        SendLine(std::to_string(line.Depth) + ' ' + std::to_string(line.Root.Score) + ' ' +
                      std::to_string(line.ElapsedMillis / 10) + ' ' + std::to_string(line.Nodes) +
-                     ' ' + XboardLineText(line.Pv),
+                     ' ' + XboardLineText(line.Root.Pv),
                  true);
     }
 
     // A bound is marked as the protocol asks: "!" after a lower bound's line, "?" after an
     // upper bound's. A line with no move known legal yet is not sent.
     static void SendShown(const TThinkingLine& line) {
-        const TShownLine& shown = line.Shown;
+        const TShownLine& shown = line.Root.Shown;
         if (shown.Line.Length == 0) return;
         const int64_t score = shown.MateMoves > 0   ? XboardMateScore + shown.MateMoves
                               : shown.MateMoves < 0 ? -XboardMateScore + shown.MateMoves

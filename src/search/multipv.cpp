@@ -14,7 +14,7 @@ namespace {
 // score, a shorter one higher; a mate score whose line does not show the mate counts by its
 // centipawns, as it is sent. The search's own mate scores follow the extensions, not the
 // distance, so they alone would not keep the shown scores in order.
-int64_t ShownOrder(const TRankedLine& line) {
+int64_t ShownOrder(const TRootLine& line) {
     constexpr int64_t MateOrder = int64_t{1} << 40;
     const int32_t mate = line.Shown.MateMoves;
     if (mate > 0) return MateOrder - mate;
@@ -35,50 +35,36 @@ TMoveList TSearch::AllowedRootMoves() const {
     return legal;
 }
 
-void TSearch::RecordFound(int k, int32_t depth, int32_t score) {
-    TRankedLine& found = Found[k];
-    found.Move = RootBest;
-    found.Score = score;
-    // Each line's mate is proven from its own root move, not from whichever mates best.
-    if (Request.Listener && Request.Listener->WantsShownLines())
-        ShowLine(found.Shown, SearchedLineAt(depth), score, ScoreExact, depth, MateProofs, true);
-    else
-        found.Shown = TShownLine{};
-}
-
 void TSearch::SearchMoreLines(int32_t depth, int32_t firstScore) {
     const int32_t wanted = std::min({LinesSearched(), MaxMultiPv, AllowedCount});
     int32_t found = 0;
     if (!TimeExpired) {
-        RecordFound(found++, depth, firstScore);
+        RecordRootLine(Found[found++], depth, firstScore, ScoreExact, true);
         Excluded.Count = 0;
         while (found < wanted) {
             Excluded.Moves[Excluded.Count++] = Found[found - 1].Move;
             // The move of this rank in the last iteration is tried first.
-            if (found < RankedCount) RootBest = Ranked[found].Move;
+            if (found < LineCount) RootBest = Lines[found].Move;
             const int32_t score = RootSearch(depth, -FullWindow, FullWindow);
             if (TimeExpired) break;
-            RecordFound(found++, depth, score);
+            RecordRootLine(Found[found++], depth, score, ScoreExact, true);
         }
         Excluded.Count = 0;
     }
 
     // An iteration cut short shows none of its lines, and its move is the last one shown.
     if (found == wanted) {
-        std::stable_sort(Found, Found + found, [](const TRankedLine& a, const TRankedLine& b) {
+        std::stable_sort(Found, Found + found, [](const TRootLine& a, const TRootLine& b) {
             return ShownOrder(a) > ShownOrder(b);
         });
-        std::copy(Found, Found + found, Ranked);
-        RankedCount = found;
-        LastShown = Ranked[0].Shown;
+        std::copy(Found, Found + found, Lines);
+        LineCount = found;
         // Lines beyond MultiPV's are the caller's own (a level's choice): only MultiPV's go
         // out, numbered when it asks for more than one.
         const int32_t multiPv = Request.MultiPv;
         const int32_t shown = std::min(found, multiPv);
-        if (shown > 0) NoteShownLine(Ranked[0].Shown);
         for (int32_t k = 0; Request.Listener && k < shown; ++k)
-            Request.Listener->Thinking(
-                ThinkingLine(depth, Ranked[k].Score, Ranked[k].Shown, multiPv > 1 ? k + 1 : 0));
+            Request.Listener->Thinking(ThinkingLine(depth, Lines[k], multiPv > 1 ? k + 1 : 0));
     }
-    if (RankedCount > 0) RootBest = Ranked[0].Move;
+    if (LineCount > 0) RootBest = Lines[0].Move;
 }

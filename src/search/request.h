@@ -47,13 +47,6 @@ struct TRootMoves {
     }
 };
 
-// One of the ranked lines: a root move, its score and its line as UCI shows it.
-struct TRankedLine {
-    TMoveEntry Move;
-    int32_t Score;
-    TShownLine Shown;
-};
-
 // Set from other threads while a search runs (the input thread: "stop", "ponderhit", xboard's
 // "."); the search reads them at its time checks. The host owns them, so that a stop that
 // comes between two searches is not lost with a search object.
@@ -93,7 +86,8 @@ struct TSearchResult {
     bool OnlyMove = false;       // at most one root move could be played
     int64_t StartMs = 0;         // clock reading at its start
     int64_t ElapsedMs = 0;       // from its start to its move
-    // With Lines > 1: the root moves of the last complete iteration, best first.
-    const TRankedLine* Ranked = nullptr;
+    // The lines shown, best first (TSearch::Lines): with Lines > 1, the root moves of the
+    // last complete iteration.
+    const TRootLine* Ranked = nullptr;
     int32_t RankedCount = 0;
 };

@@ -10,6 +10,7 @@
 #include "search/movepick.h"
 #include "search/prefetch.h"
 #include "search/search.h"
+#include "search/shown_line.h"
 #include "search/ttable.h"
 
 namespace {
@@ -36,22 +37,26 @@ void OrderRootMoves(TMoveEntry* list, int count, int32_t key, const TMove& previ
 
 }  // namespace
 
+void TSearch::RecordRootLine(TRootLine& line, int32_t depth, int32_t score, uint8_t bound,
+                             bool ownMove) {
+    line.Move = RootBest;
+    line.Score = score;
+    line.Bound = bound;
+    // Lines are checked only for a listener to show them.
+    if (!Request.Listener) return;
+    CopyLegalLine(line.Pv, PvLineAt(depth));
+    if (Request.Listener->WantsShownLines())
+        ShowLine(line.Shown, SearchedLineAt(depth), score, bound, depth, MateProofs, ownMove);
+    else
+        line.Shown = TShownLine{};
+}
+
 void TSearch::SendThinking(int32_t depth, int32_t score, uint8_t bound) {
-    // MultiPV's later root searches look for the next best moves, not the best one.
-    if (Excluded.Count > 0) return;
-    const TPvLine& line = PvLineAt(depth);
-    LastLine.Length = line.Length;
-    LastLine.Marker = line.Marker;
-    std::copy(line.Moves, line.Moves + line.Length, LastLine.Moves);
-    LastScore = score;
-    // MultiPV sends its lines together, once the iteration has found them all.
-    TSearchListener* listener = Request.Listener;
-    if (!listener || LinesSearched() > 1) return;
-    if (listener->WantsShownLines()) {
-        ShowLine(LastShown, SearchedLineAt(depth), score, bound, depth, MateProofs);
-        NoteShownLine(LastShown);
-    }
-    listener->Thinking(ThinkingLine(depth, score, LastShown, 0));
+    // MultiPV's lines go out together, once the iteration has found them all.
+    if (LinesSearched() > 1) return;
+    RecordRootLine(Lines[0], depth, score, bound, false);
+    LineCount = 1;
+    if (Request.Listener) Request.Listener->Thinking(ThinkingLine(depth, Lines[0], 0));
 }
 
 int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {

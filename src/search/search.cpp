@@ -18,11 +18,10 @@ void TSearch::NewGame() { std::memset(History, 0, sizeof History); }
 void TSearch::ClearTables() {
     std::memset(PvLines, 0, sizeof PvLines);
     std::memset(SearchedLines, 0, sizeof SearchedLines);
-    LastShown = TShownLine{};
     MateProofs = TMateProofs{};
     std::memset(Killers, 0, sizeof Killers);
-    LastLine = TPvLine{};
-    LastScore = 0;
+    std::fill(std::begin(Lines), std::end(Lines), TRootLine{});
+    LineCount = 0;
     RootBest = TMoveEntry{};
 }
 
@@ -39,10 +38,8 @@ TSearchStatus TSearch::Status() const {
 
 int32_t TSearch::SelDepth() const { return std::max(DeepestPly - GamePly, 0); }
 
-TThinkingLine TSearch::ThinkingLine(int32_t depth, int32_t score, const TShownLine& shown,
-                                    int32_t rank) const {
-    return {depth, score, Time.ElapsedSeconds, Time.ElapsedMillis(), Nodes, LastLine,
-            shown, rank,  SelDepth()};
+TThinkingLine TSearch::ThinkingLine(int32_t depth, const TRootLine& line, int32_t rank) const {
+    return {depth, Time.ElapsedSeconds, Time.ElapsedMillis(), Nodes, line, rank, SelDepth()};
 }
 
 bool TSearch::CheckTime() {

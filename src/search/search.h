@@ -55,14 +55,10 @@ struct TSearch {
     // What the search writes. The host hears the results through the listener and the
     // result; these are for the search itself, the tools and the tests to read.
     TSearchResult Result{};
-    TMoveEntry RootBest{};     // the move of the last search; tried first by the next one
-    TPvLine LastLine{};        // the line of the last thinking line reported
-    int32_t LastScore = 0;     // its score
+    TMoveEntry RootBest{};     // the best move of the root search; tried first by the next one
     int64_t Nodes = 0;         // nodes of the current search (root, full-width, quiescence)
     int32_t DeepestPly = 0;    // the highest GamePly a node of the iteration reached
     bool TimeExpired = false;  // stopping on time: results are unreliable and not stored
-    // The first two moves of the last line shown at the top: the move and the reply it expects.
-    std::optional<TMove> ShownMove, ShownReply;
     // The root move being searched, its place in the root's order and the order's length.
     TMove RootMove{};
     int32_t RootMoveIndex = 0;
@@ -78,14 +74,17 @@ struct TSearch {
     // without legal moves keeps an illegal one, and a draw recognised on the board may end a
     // line with one; ShowLine (shown_line.h) checks the root's before UCI shows it.
     TPvLine SearchedLines[PvRows]{};
-    TShownLine LastShown{};    // LastLine as UCI shows it
-    TMateProofs MateProofs{};  // the mates LastShown's lines were checked for
-    // MultiPV: the root moves already given a line in this iteration, which the next root
-    // search leaves out, and the lines of the last complete iteration, best first.
+    // The root lines the hosts show, best first; Lines[0] is the top line last reported.
+    // With one line searched it changes with each new best root move; with more, it holds
+    // the lines of the last complete iteration.
+    TRootLine Lines[MaxMultiPv]{};
+    int32_t LineCount = 0;
+    // With more lines than one: those of the iteration in progress, which become Lines once
+    // it is complete, and the root moves already given one, which the next root search
+    // leaves out.
+    TRootLine Found[MaxMultiPv]{};
     TRootMoves Excluded{};
-    TRankedLine Ranked[MaxMultiPv]{};
-    int32_t RankedCount = 0;
-    TRankedLine Found[MaxMultiPv]{};  // the lines of the iteration in progress
+    TMateProofs MateProofs{};  // the mates the shown lines were checked for
     // Root moves given a line of their own: MultiPV's, or more for a caller to choose among.
     int32_t LinesSearched() const { return std::max(Request.MultiPv, Request.Lines); }
 
@@ -98,8 +97,7 @@ struct TSearch {
     // At the root: the deepest ply from it that the iteration has reached, and the line the
     // listener hears with the search's counts.
     int32_t SelDepth() const;
-    TThinkingLine ThinkingLine(int32_t depth, int32_t score, const TShownLine& shown,
-                               int32_t rank) const;
+    TThinkingLine ThinkingLine(int32_t depth, const TRootLine& line, int32_t rank) const;
     // The move the game played, perhaps not the search's (a book move, a level's choice, the
     // guard's): the next search tries it first, as its own best move.
     void RememberPlayedMove(const TMoveEntry& move) { RootBest = move; }
@@ -148,9 +146,13 @@ struct TSearch {
     int32_t Quiesce(int32_t alpha, int32_t beta);
     // A cut-off: history for its move, the killers of its depth.
     void RecordCutoff(const TMoveEntry& move, int32_t depth);
-    // Records LastLine and LastScore and reports one thinking line to the listener; `bound`
+    // The root search's new best move as the top line, reported to the listener; `bound`
     // says whether the score is exact or a fail-high of the window (ScoreLowerBound).
     void SendThinking(int32_t depth, int32_t score, uint8_t bound);
+    // `line` := the root search's best move, its score and its lines at iteration `depth`,
+    // the shown one with its mate proven after the move itself when `ownMove`.
+    void RecordRootLine(TRootLine& line, int32_t depth, int32_t score, uint8_t bound,
+                        bool ownMove);
     // MultiPV after the iteration's first root search: the next best root moves one by one,
     // each searched with the full window without the moves before it, then every line,
     // best first. An iteration cut short sends none, and its move is the last line 1's.
@@ -161,8 +163,6 @@ struct TSearch {
     TMoveList AllowedRootMoves() const;
     // The search has stopped on time: the final line.
     void SendFinalLine();
-    // A line the listener shows at the top: its first two moves are the move and the reply.
-    void NoteShownLine(const TShownLine& shown);
 
    private:
     TSearchSignals OwnSignals;  // for a request that brings none

@@ -45,6 +45,15 @@ bool Play(TPvLine& line, const TMove& move) {
     return true;
 }
 
+// Plays `searched` onto `line` while each move is legal where it is played.
+void PlayLegalMoves(TPvLine& line, const TPvLine& searched) {
+    for (int i = 0; i < searched.Length; ++i) {
+        const TMoveList legal = LegalMoves();
+        const TMoveEntry* move = legal.Find(searched.Moves[i]);
+        if (!move || !Play(line, *move)) return;
+    }
+}
+
 // Goes on from the end of `line` with the table's moves until a position without a legal
 // move, a repetition, or `maxLength` plies. Only exact results are followed: the move of a
 // bound is merely one that passed or failed the window.
@@ -166,6 +175,13 @@ bool ProveMate(int32_t mateMoves, const TPvLine& line, TMateProofs& proofs, bool
 
 }  // namespace
 
+void CopyLegalLine(TPvLine& line, const TPvLine& searched) {
+    line.Length = 0;
+    PlayLegalMoves(line, searched);
+    line.Marker = line.Length == searched.Length ? searched.Marker : PvNoMarker;
+    for (int i = 0; i < line.Length; ++i) UnmakeMove();
+}
+
 void ShowLine(TShownLine& shown, const TPvLine& searched, int32_t score, uint8_t bound,
               int32_t depth, TMateProofs& proofs, bool ownMove) {
     TPvLine& line = shown.Line;
@@ -173,11 +189,7 @@ void ShowLine(TShownLine& shown, const TPvLine& searched, int32_t score, uint8_t
     line.Marker = PvNoMarker;
 
     // Step 1. The searched moves, while each is legal where it is played.
-    for (int i = 0; i < searched.Length; ++i) {
-        const TMoveList legal = LegalMoves();
-        const TMoveEntry* move = legal.Find(searched.Moves[i]);
-        if (!move || !Play(line, *move)) break;
-    }
+    PlayLegalMoves(line, searched);
 
     // Step 2. A line that a table hit cut short goes on with the table's moves: to the mate
     // a mate score promises, or as deep as the iteration for any other score.

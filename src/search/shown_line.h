@@ -20,6 +20,10 @@ struct TMateProofs {
     int Next = 0;  // the entry to replace
 };
 
+// `line` := `searched` up to its first move that is not legal where it is played, played from
+// the current position; its marker only when every move is. The position is left as found.
+void CopyLegalLine(TPvLine& line, const TPvLine& searched);
+
 // `searched` is a root move and the line of its child (TSearch::SearchedLines), `score` its
 // score at iteration `depth` and `bound` what the score is (ScoreExact or ScoreLowerBound).
 //

@@ -28,18 +28,17 @@ void EnsureAllowedMove(TMoveEntry& move, const TMoveList& allowed) {
     if (allowed.Count > 0 && !allowed.Find(move)) move = allowed[0];
 }
 
+// The reply that the top line expects to `move`, when that line starts with it and goes on.
+std::optional<TMove> ExpectedReply(const TRootLine& top, const TMoveEntry& move) {
+    const TPvLine& line = top.Shown.Line;
+    if (line.Length < 2 || !SameMove(line.Moves[0], move)) return std::nullopt;
+    return line.Moves[1];
+}
+
 }  // namespace
 
 void TSearch::SendFinalLine() {
-    if (Request.Listener)
-        Request.Listener->FinalLine(ThinkingLine(IterationDepth, LastScore, LastShown, 0));
-}
-
-void TSearch::NoteShownLine(const TShownLine& shown) {
-    const TPvLine& line = shown.Line;
-    if (line.Length == 0) return;  // not shown: the line before it stays the last one
-    ShownMove = line.Moves[0];
-    ShownReply = line.Length >= 2 ? std::optional<TMove>(line.Moves[1]) : std::nullopt;
+    if (Request.Listener) Request.Listener->FinalLine(ThinkingLine(IterationDepth, Lines[0], 0));
 }
 
 const TSearchResult& TSearch::Think(const TSearchRequest& request) {
@@ -54,11 +53,10 @@ const TSearchResult& TSearch::Think(const TSearchRequest& request) {
     const TMoveList allowed = AllowedRootMoves();
     AllowedCount = allowed.Count;
     const bool single = allowed.Count <= 1;
-    RankedCount = 0;
+    LineCount = 0;
     Nodes = 0;
     int32_t alpha = -FullWindow, beta = FullWindow;
     TimeExpired = false;
-    ShownMove = ShownReply = std::nullopt;
     MateProofs = TMateProofs{};  // a proof cut short by its budget may succeed with new hints
     Time.Plan = Request.Plan;
     Time.Pondering = Request.Ponder;
@@ -104,8 +102,8 @@ const TSearchResult& TSearch::Think(const TSearchRequest& request) {
 
     Result = TSearchResult{};
     Result.Move = RootBest;
-    if (ShownMove && ShownReply && SameMove(*ShownMove, RootBest)) Result.Ponder = ShownReply;
-    Result.Score = LastScore;
+    if (LineCount > 0) Result.Ponder = ExpectedReply(Lines[0], RootBest);
+    Result.Score = Lines[0].Score;
     Result.FirstScore = firstScore;
     Result.Depth = IterationDepth;
     Result.Nodes = Nodes;
@@ -113,7 +111,7 @@ const TSearchResult& TSearch::Think(const TSearchRequest& request) {
     Result.OnlyMove = single;
     Result.StartMs = Time.SearchStart;
     Result.ElapsedMs = Time.LastSearchMs;
-    Result.Ranked = Ranked;
-    Result.RankedCount = RankedCount;
+    Result.Ranked = Lines;
+    Result.RankedCount = LineCount;
     return Result;
 }
