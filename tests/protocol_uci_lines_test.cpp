@@ -1,5 +1,6 @@
 // UCI analysis through the real binary: every line shown is legal and ends at its mate, the
 // score says no more than the line shows, and no rate is made of no time.
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -11,21 +12,31 @@
 using engine_test::EngineProcess;
 using engine_test::StartsWith;
 using engine_test::TempDir;
+using engine_test::WordAfter;
 
 namespace {
 
-// The engine's lines for each position in turn, as a session log checklines reads.
-std::string Analyse(const std::vector<std::string>& fens, const std::string& go) {
+// One search: the position (a FEN, perhaps with its "moves") and the "go" line.
+struct Search {
+    std::string fen;
+    std::string go;
+};
+
+// The engine's lines for each search in turn, as a session log checklines reads; `options`
+// are sent first.
+std::string Analyse(const std::vector<Search>& searches,
+                    const std::vector<std::string>& options = {}) {
     TempDir dir;
     EngineProcess engine(dir.Path(), "uci");
     engine.Send("uci");
     engine.ReadUntil([](const std::string& l) { return l == "uciok"; });
     engine.Send("setoption name OwnBook value false");
+    for (const std::string& option : options) engine.Send(option);
     std::string log;
-    for (const std::string& fen : fens) {
-        log += "position fen " + fen + "\n";
-        engine.Send("position fen " + fen);
-        engine.Send(go);
+    for (const Search& search : searches) {
+        log += "position fen " + search.fen + "\n";
+        engine.Send("position fen " + search.fen);
+        engine.Send(search.go);
         for (const std::string& line :
              engine.ReadUntil([](const std::string& l) { return StartsWith(l, "bestmove"); }))
             log += line + "\n";
@@ -33,6 +44,12 @@ std::string Analyse(const std::vector<std::string>& fens, const std::string& go)
     engine.Send("quit");
     EXPECT_EQ(engine.WaitExit(), 0);
     return log;
+}
+
+std::string Analyse(const std::vector<std::string>& fens, const std::string& go) {
+    std::vector<Search> searches;
+    for (const std::string& fen : fens) searches.push_back({fen, go});
+    return Analyse(searches);
 }
 
 std::vector<std::string> InfoLines(const std::string& log) {
@@ -66,6 +83,46 @@ TEST(ProtocolUciLines, ALineEndsAtItsMate) {
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(std::string::npos, lines.back().find(" score mate 2 ")) << lines.back();
     EXPECT_TRUE(lines.back().ends_with(" pv g3g6 e6f5 e5f7")) << lines.back();
+    ExpectNoFaults(log);
+}
+
+TEST(ProtocolUciLines, AMateShownOnceIsShownAgainWhenItsPositionComesBack) {
+    // The search of the position after Qg6 leaves the table with entries that cut the line
+    // of Qg6 short when the first position comes back; it showed a bound then, not the mate.
+    const std::string fen = "2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - - 0 1";
+    for (const char* multiPv : {"1", "3"}) {
+        const std::string log =
+            Analyse({{fen, "go depth 5"}, {fen + " moves g3g6", "go depth 8"}, {fen, "go depth 5"}},
+                    {std::string("setoption name MultiPV value ") + multiPv});
+        const std::vector<std::string> lines = InfoLines(log.substr(log.rfind("position")));
+        ASSERT_FALSE(lines.empty());
+        for (const std::string& line : lines)
+            if (line.find(" pv g3g6") != std::string::npos) {
+                EXPECT_NE(std::string::npos, line.find(" score mate 2 ")) << multiPv << ": " << line;
+            }
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find(" score mate 2 ") != std::string::npos;
+        })) << multiPv;
+        ExpectNoFaults(log);
+    }
+}
+
+TEST(ProtocolUciLines, AMatedMoveIsShownOnlyAsTheRootsLine) {
+    // Qa1 walks into mate: iteration 2 showed it with "cp -9999 upperbound", then the move that
+    // does better. A line that bounds the root from above ends its iteration; the second
+    // position's only move is mated, and its line still goes out.
+    const std::string log = Analyse(
+        {"r5k1/pp1RR1pp/1b6/6r1/2p5/B6P/P4qPK/3Q4 w - - 0 1", "K7/8/1k6/8/8/8/8/7q w - - 0 1"},
+        "go depth 3");
+    const std::vector<std::string> lines = InfoLines(log);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const bool bounded = lines[i].find(" upperbound ") != std::string::npos ||
+                             lines[i].find(" score mate -") != std::string::npos;
+        const bool last = i + 1 == lines.size() ||
+                          WordAfter(lines[i + 1], "depth") != WordAfter(lines[i], "depth");
+        EXPECT_TRUE(!bounded || last) << lines[i];
+    }
+    EXPECT_NE(std::string::npos, lines.back().find(" score mate -1 ")) << lines.back();
     ExpectNoFaults(log);
 }
 

@@ -54,6 +54,18 @@ void TSearch::RecordRootLine(TRootLine& line, int32_t depth, int32_t score, uint
 void TSearch::SendThinking(int32_t depth, int32_t score, uint8_t bound) {
     // MultiPV's lines go out together, once the iteration has found them all.
     if (LinesSearched() > 1) return;
+    // A checked line is a claim about the root; a move that is mated says nothing of the
+    // root while another may do better, so its line waits for the end of the root search.
+    TSearchListener* listener = Request.Listener;
+    LineHeld = score < LostScore && bound == ScoreExact && listener && listener->WantsShownLines();
+    if (LineHeld) {
+        HeldScore = score;
+        return;
+    }
+    SendTopLine(depth, score, bound);
+}
+
+void TSearch::SendTopLine(int32_t depth, int32_t score, uint8_t bound) {
     RecordRootLine(Lines[0], depth, score, bound, false);
     LineCount = 1;
     if (Request.Listener) Request.Listener->Thinking(ThinkingLine(depth, Lines[0], 0));
@@ -85,6 +97,7 @@ int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {
         count = kept;
     }
     OrderRootMoves(list.Moves, count, key, RootBest);
+    LineHeld = false;
     if (count == 0) return StartScore;
 
     // Each root move in order, stopping when the time runs out.
@@ -132,6 +145,11 @@ int32_t TSearch::RootSearch(int32_t depth, int32_t alpha, int32_t beta) {
             return beta;
         }
         if (best > alpha) alpha = best;
+    }
+    // Every move searched and none did better: the held line is the root's.
+    if (LineHeld) {
+        LineHeld = false;
+        SendTopLine(depth, HeldScore, ScoreExact);
     }
     return best;
 }

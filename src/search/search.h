@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 
 #include "position/movegen.h"
 #include "search/listener.h"
@@ -79,6 +78,9 @@ struct TSearch {
     // the lines of the last complete iteration.
     TRootLine Lines[MaxMultiPv]{};
     int32_t LineCount = 0;
+    // A mated best move's line, held back until the root search shows that it is the root's.
+    bool LineHeld = false;
+    int32_t HeldScore = 0;
     // With more lines than one: those of the iteration in progress, which become Lines once
     // it is complete, and the root moves already given one, which the next root search
     // leaves out.
@@ -149,6 +151,8 @@ struct TSearch {
     // The root search's new best move as the top line, reported to the listener; `bound`
     // says whether the score is exact or a fail-high of the window (ScoreLowerBound).
     void SendThinking(int32_t depth, int32_t score, uint8_t bound);
+    // Lines[0] := the root search's best move and its lines, reported to the listener.
+    void SendTopLine(int32_t depth, int32_t score, uint8_t bound);
     // `line` := the root search's best move, its score and its lines at iteration `depth`,
     // the shown one with its mate proven after the move itself when `ownMove`.
     void RecordRootLine(TRootLine& line, int32_t depth, int32_t score, uint8_t bound,

@@ -173,6 +173,46 @@ bool ProveMate(int32_t mateMoves, const TPvLine& line, TMateProofs& proofs, bool
     return *proven;
 }
 
+// Is `line` legal from the current position and does it end in mate?
+bool EndsInMate(const TPvLine& line) {
+    TPvLine played;
+    played.Length = 0;
+    PlayLegalMoves(played, line);
+    const bool mated = played.Length == line.Length && SideToMoveInCheck() && !HasLegalMove();
+    for (int i = 0; i < played.Length; ++i) UnmakeMove();
+    return mated;
+}
+
+// A mate shown now is kept for the root position and its first move, in place of the one
+// kept before.
+void RememberMate(TMateProofs& proofs, const TShownLine& shown) {
+    const int32_t key = Pos.HashKey;
+    TMateProofs::TShownMate* slot = &proofs.Shown[proofs.NextShown];
+    for (TMateProofs::TShownMate& e : proofs.Shown)
+        if (e.MateMoves != 0 && e.Key == key && SameMove(e.Line.Moves[0], shown.Line.Moves[0]))
+            slot = &e;
+    if (slot == &proofs.Shown[proofs.NextShown])
+        proofs.NextShown = (proofs.NextShown + 1) % TMateProofs::ShownSize;
+    *slot = {key, shown.MateMoves, shown.Line};
+}
+
+// The mate kept for this root position and `first`, on the side that `score` says mates,
+// when its line still proves it: shown in place of the line the search has now.
+bool ShowRememberedMate(TShownLine& shown, const TMove& first, int32_t score,
+                        TMateProofs& proofs, bool ownMove) {
+    const int32_t key = Pos.HashKey;
+    for (const TMateProofs::TShownMate& e : proofs.Shown) {
+        if (e.MateMoves == 0 || e.Key != key || (e.MateMoves > 0) != (score > 0) ||
+            !SameMove(e.Line.Moves[0], first))
+            continue;
+        if (!EndsInMate(e.Line) || !ProveMate(e.MateMoves, e.Line, proofs, ownMove)) continue;
+        shown.Line = e.Line;
+        shown.MateMoves = e.MateMoves;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void CopyLegalLine(TPvLine& line, const TPvLine& searched) {
@@ -210,8 +250,12 @@ void ShowLine(TShownLine& shown, const TPvLine& searched, int32_t score, uint8_t
     shown.Bound = bound;
     if (mated && ProveMate(mateMoves, line, proofs, ownMove)) {
         shown.MateMoves = mateMoves;
+        RememberMate(proofs, shown);
         return;
     }
+    if (mateScore && searched.Length > 0 &&
+        ShowRememberedMate(shown, searched.Moves[0], score, proofs, ownMove))
+        return;
     shown.MateMoves = 0;
     if (mated) --line.Length;
     if (mateScore && bound == ScoreExact)

@@ -8,16 +8,33 @@
 #include "search/pv.h"
 
 // Mate claims already tried on a position, so that each iteration that shows the same mate
-// does not prove it again.
+// does not prove it again; and the mates shown, kept from one search to the next, so that a
+// position that comes back shows its mate again when the search finds it through the table,
+// whose moves may stop short of it.
 struct TMateProofs {
     struct TEntry {
         int32_t Key;        // the position's HashKey
         int32_t MateMoves;  // the claim, as TShownLine::MateMoves; 0: an empty entry
         bool Proven;
     };
+    struct TShownMate {
+        int32_t Key;        // the root's HashKey
+        int32_t MateMoves;  // as TShownLine::MateMoves; 0: an empty entry
+        TPvLine Line;       // from the root, ending in mate
+    };
     static constexpr int Size = 8;
     TEntry Entries[Size]{};
     int Next = 0;  // the entry to replace
+    // One per root position and first move: MultiPV's mates of a few positions.
+    static constexpr int ShownSize = 32;
+    TShownMate Shown[ShownSize]{};
+    int NextShown = 0;
+
+    // A new search: a proof that its budget cut short may succeed with new hints.
+    void NewSearch() {
+        for (TEntry& e : Entries) e = TEntry{};
+        Next = 0;
+    }
 };
 
 // `line` := `searched` up to its first move that is not legal where it is played, played from
@@ -34,7 +51,8 @@ void CopyLegalLine(TPvLine& line, const TPvLine& searched);
 //   side forces mate within n moves whatever the other plays (so n is never shorter than
 //   the real mate); otherwise that last move is left out (a mate at the horizon that the
 //   search did not see, or one that a better defence avoids);
-// - a mate score whose mate the line does not show is sent in centipawns as a bound.
+// - a mate score whose mate the line does not show is sent as a mate shown before for the
+//   same root move, when that line still proves it; otherwise in centipawns as a bound.
 // With `ownMove` (MultiPV's lines), the mate is proven after the line's first move, as that
 // move's mate, not the position's. The position is left as found.
 void ShowLine(TShownLine& shown, const TPvLine& searched, int32_t score, uint8_t bound,

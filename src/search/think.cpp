@@ -57,7 +57,7 @@ const TSearchResult& TSearch::Think(const TSearchRequest& request) {
     Nodes = 0;
     int32_t alpha = -FullWindow, beta = FullWindow;
     TimeExpired = false;
-    MateProofs = TMateProofs{};  // a proof cut short by its budget may succeed with new hints
+    MateProofs.NewSearch();
     Time.Plan = Request.Plan;
     Time.Pondering = Request.Ponder;
     Time.HitPlan = Request.HitPlan;
