@@ -32,6 +32,14 @@ void StartEndlessSearch(EngineProcess& engine, const std::vector<std::string>& m
     engine.ReadUntil(IsThinking);
 }
 
+// An endless search after e2e4, "list" and `ping` sent during it, then `last`.
+void QueueDuringSearch(EngineProcess& engine, const std::string& ping, const std::string& last) {
+    StartEndlessSearch(engine, {"e2e4"});
+    engine.Send("list");
+    engine.Send(ping);
+    engine.Send(last);
+}
+
 std::vector<std::string> SortedWords(const std::string& text) {
     std::istringstream in(text);
     std::vector<std::string> words;
@@ -61,11 +69,8 @@ bool HasMoveLine(const std::vector<std::string>& lines) {
 TEST(ProtocolInterrupt, QuestionMarkMovesAtOnceAndWaitingLinesComeAfterTheMove) {
     TempDir dir;
     EngineProcess engine(dir.Path());
-    StartEndlessSearch(engine, {"e2e4"});
     // "list" and "ping" wait; "?" acts, and is echoed, at once.
-    engine.Send("list");
-    engine.Send("ping 7");
-    engine.Send("?");
+    QueueDuringSearch(engine, "ping 7", "?");
     std::vector<std::string> lines;
     auto move = engine.ReadLineStartingWith("move ", &lines, PromptMs);
     ASSERT_TRUE(move);
@@ -143,10 +148,7 @@ TEST(ProtocolInterrupt, QuitOrTheEndOfInputEndsTheProgramDuringASearch) {
 TEST(ProtocolInterrupt, NothingQueuedBeforeQuitRunsAfterIt) {
     TempDir dir;
     EngineProcess engine(dir.Path());
-    StartEndlessSearch(engine, {"e2e4"});
-    engine.Send("list");
-    engine.Send("ping 9");
-    engine.Send("quit");
+    QueueDuringSearch(engine, "ping 9", "quit");
     std::vector<std::string> lines;
     while (auto line = engine.ReadLine(PromptMs)) lines.push_back(*line);
     EXPECT_EQ(0, engine.WaitExit(PromptMs));

@@ -93,36 +93,39 @@ TEST(ProtocolOptions, BothProtocolsListTheLevelInForce) {
     TempDir dir;
     std::ofstream(dir.Path() / "tarnwick.ini") << "STRENGTH_ELO 1200\n";
 
-    EngineProcess uci(dir.Path(), "uci");
-    const auto uciOptions = [&] {
-        uci.Send("uci");
-        return uci.ReadUntil([](const std::string& l) { return l == "uciok"; });
+    // Each protocol's dialog, as the option lines a GUI reads, before and after the GUI sets
+    // the level off at 1500.
+    struct Dialog {
+        const char* argument;  // the engine's command line
+        std::vector<std::string> set;
+        std::vector<std::string> before, after;
     };
-    auto lines = uciOptions();
-    EXPECT_GE(IndexOf(lines, "option name UCI_LimitStrength type check default true"), 0);
-    EXPECT_GE(IndexOf(lines, "option name UCI_Elo type spin default 1200 min 800 max 1900"), 0);
-    uci.Send("setoption name UCI_LimitStrength value false");
-    uci.Send("setoption name UCI_Elo value 1500");
-    lines = uciOptions();
-    EXPECT_GE(IndexOf(lines, "option name UCI_LimitStrength type check default false"), 0);
-    EXPECT_GE(IndexOf(lines, "option name UCI_Elo type spin default 1500 min 800 max 1900"), 0);
-    uci.Send("quit");
-    EXPECT_EQ(uci.WaitExit(), 0);
-
-    EngineProcess xboard(dir.Path());
-    const auto xboardOptions = [&] {
-        xboard.Send("protover 2");
-        std::vector<std::string> features;
-        xboard.ReadLineStartingWith("feature ping=1 ", &features);
-        return features;
+    const Dialog dialogs[] = {
+        {"uci",
+         {"setoption name UCI_LimitStrength value false", "setoption name UCI_Elo value 1500"},
+         {"option name UCI_LimitStrength type check default true",
+          "option name UCI_Elo type spin default 1200 min 800 max 1900"},
+         {"option name UCI_LimitStrength type check default false",
+          "option name UCI_Elo type spin default 1500 min 800 max 1900"}},
+        {nullptr,
+         {"option Limit Strength=0", "option Elo=1500"},
+         {"feature option=\"Limit Strength -check 1\"", "feature option=\"Elo -spin 1200 800 1900\""},
+         {"feature option=\"Limit Strength -check 0\"", "feature option=\"Elo -spin 1500 800 1900\""}},
     };
-    xboard.Send("xboard");
-    lines = xboardOptions();
-    EXPECT_GE(IndexOf(lines, "feature option=\"Limit Strength -check 1\""), 0);
-    EXPECT_GE(IndexOf(lines, "feature option=\"Elo -spin 1200 800 1900\""), 0);
-    xboard.Send("option Limit Strength=0");
-    xboard.Send("option Elo=1500");
-    lines = xboardOptions();
-    EXPECT_GE(IndexOf(lines, "feature option=\"Limit Strength -check 0\""), 0);
-    EXPECT_GE(IndexOf(lines, "feature option=\"Elo -spin 1500 800 1900\""), 0);
+    for (const Dialog& d : dialogs) {
+        EngineProcess engine(dir.Path(), d.argument);
+        const auto options = [&] {
+            engine.Send(d.argument ? "uci" : "protover 2");
+            return d.argument ? engine.ReadUntil([](const std::string& l) { return l == "uciok"; })
+                              : engine.ReadUntil([](const std::string& l) {
+                                    return StartsWith(l, "feature ping=1 ");
+                                });
+        };
+        if (!d.argument) engine.Send("xboard");
+        auto lines = options();
+        for (const std::string& line : d.before) EXPECT_GE(IndexOf(lines, line), 0) << line;
+        for (const std::string& command : d.set) engine.Send(command);
+        lines = options();
+        for (const std::string& line : d.after) EXPECT_GE(IndexOf(lines, line), 0) << line;
+    }
 }

@@ -35,35 +35,30 @@ struct Key {
     int32_t Minimum = INT32_MIN;  // a value below it is taken as it
 };
 
-constexpr Key EvalNumber(const char* name, int32_t TEval::*field, int32_t minimum = INT32_MIN) {
-    Key k{name, Form::Number};
-    k.EvalNumber = field;
-    k.Minimum = minimum;
-    return k;
-}
-constexpr Key EvalSwitch(const char* name, Form form, bool TEval::*field) {
+// The member a key writes, told by its owner and type.
+constexpr void Point(Key& k, int32_t TEval::*field) { k.EvalNumber = field; }
+constexpr void Point(Key& k, bool TEval::*field) { k.EvalSwitch = field; }
+constexpr void Point(Key& k, int32_t TSearchSettings::*field) { k.SearchNumber = field; }
+constexpr void Point(Key& k, bool TSearchSettings::*field) { k.SearchSwitch = field; }
+constexpr void Point(Key& k, int32_t TGameSettings::*field) { k.GameNumber = field; }
+constexpr void Point(Key& k, int32_t PersonalityWeights::*field) { k.Weight = field; }
+constexpr void Point(Key& k, std::string TBook::*field) { k.FileName = field; }
+
+template <class TField>
+constexpr Key MakeKey(const char* name, Form form, TField field, int32_t minimum = INT32_MIN) {
     Key k{name, form};
-    k.EvalSwitch = field;
-    return k;
-}
-constexpr Key SearchNumber(const char* name, int32_t TSearchSettings::*field,
-                           int32_t minimum = INT32_MIN) {
-    Key k{name, Form::Number};
-    k.SearchNumber = field;
+    Point(k, field);
     k.Minimum = minimum;
     return k;
 }
-constexpr Key GameNumber(const char* name, int32_t TGameSettings::*field,
-                         int32_t minimum = INT32_MIN) {
-    Key k{name, Form::Number};
-    k.GameNumber = field;
-    k.Minimum = minimum;
-    return k;
+// A number (a value below `minimum` is taken as it), an ON or OFF switch, a file name.
+template <class TField>
+constexpr Key Number(const char* name, TField field, int32_t minimum = INT32_MIN) {
+    return MakeKey(name, Form::Number, field, minimum);
 }
-constexpr Key SearchSwitch(const char* name, Form form, bool TSearchSettings::*field) {
-    Key k{name, form};
-    k.SearchSwitch = field;
-    return k;
+template <class TField>
+constexpr Key Switch(const char* name, Form form, TField field) {
+    return MakeKey(name, form, field);
 }
 constexpr Key Futility(const char* name, int32_t TSearchSettings::*margin,
                        bool TSearchSettings::*on) {
@@ -72,100 +67,90 @@ constexpr Key Futility(const char* name, int32_t TSearchSettings::*margin,
     k.SearchSwitch = on;
     return k;
 }
-constexpr Key Personal(const char* name, int32_t PersonalityWeights::*field) {
-    Key k{name, Form::Number};
-    k.Weight = field;
-    return k;
-}
-constexpr Key BookName(const char* name, std::string TBook::*field) {
-    Key k{name, Form::FileName};
-    k.FileName = field;
-    return k;
-}
 
 // The keys in the order in which they are tested.
 // clang-format off
 const Key Keys[] = {
-    GameNumber("RESIGN_VALUE", &TGameSettings::RESIGN_VALUE),
-    GameNumber("RESIGN_BOARD_VAL", &TGameSettings::RESIGN_BOARD_VAL),
-    GameNumber("RESIGN_DURATION", &TGameSettings::RESIGN_DURATION),
-    GameNumber("STRENGTH_ELO", &TGameSettings::STRENGTH_ELO, 0),
+    Number("RESIGN_VALUE", &TGameSettings::RESIGN_VALUE),
+    Number("RESIGN_BOARD_VAL", &TGameSettings::RESIGN_BOARD_VAL),
+    Number("RESIGN_DURATION", &TGameSettings::RESIGN_DURATION),
+    Number("STRENGTH_ELO", &TGameSettings::STRENGTH_ELO, 0),
 
-    BookName("MAIN_BOOK_NAME", &TBook::MAIN_BOOK_NAME),
-    BookName("GUIDE_BOOK_NAME", &TBook::GUIDE_BOOK_NAME),
+    MakeKey("MAIN_BOOK_NAME", Form::FileName, &TBook::MAIN_BOOK_NAME),
+    MakeKey("GUIDE_BOOK_NAME", Form::FileName, &TBook::GUIDE_BOOK_NAME),
 
-    EvalNumber("EVAL_GRAIN", &TEval::EVAL_GRAIN, 1),
-    EvalNumber("IMBALANCE_CORRECTION", &TEval::IMBALANCE_CORRECTION),
-    EvalNumber("TEMPO", &TEval::TEMPO),
-    EvalNumber("P_VALUE_N", &TEval::P_VALUE_N),
-    EvalNumber("P_VALUE_DE", &TEval::P_VALUE_DE),
-    EvalNumber("P_VALUE_AH", &TEval::P_VALUE_AH),
-    EvalNumber("B_VALUE", &TEval::B_VALUE),
-    EvalNumber("N_VALUE", &TEval::N_VALUE),
-    EvalNumber("R_VALUE", &TEval::R_VALUE),
-    EvalNumber("Q_VALUE", &TEval::Q_VALUE),
+    Number("EVAL_GRAIN", &TEval::EVAL_GRAIN, 1),
+    Number("IMBALANCE_CORRECTION", &TEval::IMBALANCE_CORRECTION),
+    Number("TEMPO", &TEval::TEMPO),
+    Number("P_VALUE_N", &TEval::P_VALUE_N),
+    Number("P_VALUE_DE", &TEval::P_VALUE_DE),
+    Number("P_VALUE_AH", &TEval::P_VALUE_AH),
+    Number("B_VALUE", &TEval::B_VALUE),
+    Number("N_VALUE", &TEval::N_VALUE),
+    Number("R_VALUE", &TEval::R_VALUE),
+    Number("Q_VALUE", &TEval::Q_VALUE),
 
-    EvalSwitch("SCALE MATERIAL ON", Form::On, &TEval::SCALE_MATERIAL),
-    EvalSwitch("SCALE MATERIAL OFF", Form::Off, &TEval::SCALE_MATERIAL),
-    EvalSwitch("OUTPOSTS ON", Form::On, &TEval::OUTPOSTS),
-    EvalSwitch("OUTPOSTS OFF", Form::Off, &TEval::OUTPOSTS),
-    EvalSwitch("ADVANCED PAWN STRUCT ON", Form::On, &TEval::ADVANCED_PAWN_STRUCT),
-    EvalSwitch("ADVANCED PAWN STRUCT OFF", Form::Off, &TEval::ADVANCED_PAWN_STRUCT),
-    EvalSwitch("COMBINATIONS ON", Form::On, &TEval::COMBINATIONS),
-    EvalSwitch("COMBINATIONS OFF", Form::Off, &TEval::COMBINATIONS),
+    Switch("SCALE MATERIAL ON", Form::On, &TEval::SCALE_MATERIAL),
+    Switch("SCALE MATERIAL OFF", Form::Off, &TEval::SCALE_MATERIAL),
+    Switch("OUTPOSTS ON", Form::On, &TEval::OUTPOSTS),
+    Switch("OUTPOSTS OFF", Form::Off, &TEval::OUTPOSTS),
+    Switch("ADVANCED PAWN STRUCT ON", Form::On, &TEval::ADVANCED_PAWN_STRUCT),
+    Switch("ADVANCED PAWN STRUCT OFF", Form::Off, &TEval::ADVANCED_PAWN_STRUCT),
+    Switch("COMBINATIONS ON", Form::On, &TEval::COMBINATIONS),
+    Switch("COMBINATIONS OFF", Form::Off, &TEval::COMBINATIONS),
 
-    Personal("AGGRESSION", &PersonalityWeights::AGGRESSION),
-    Personal("CAUTION", &PersonalityWeights::CAUTION),
-    Personal("FREEDOM", &PersonalityWeights::FREEDOM),
-    Personal("RESTRAINT", &PersonalityWeights::RESTRAINT),
-    Personal("MY_PAWN_SHIELD", &PersonalityWeights::MY_PAWN_SHIELD),
-    Personal("OPPO_PAWN_SHIELD", &PersonalityWeights::OPPO_PAWN_SHIELD),
+    Number("AGGRESSION", &PersonalityWeights::AGGRESSION),
+    Number("CAUTION", &PersonalityWeights::CAUTION),
+    Number("FREEDOM", &PersonalityWeights::FREEDOM),
+    Number("RESTRAINT", &PersonalityWeights::RESTRAINT),
+    Number("MY_PAWN_SHIELD", &PersonalityWeights::MY_PAWN_SHIELD),
+    Number("OPPO_PAWN_SHIELD", &PersonalityWeights::OPPO_PAWN_SHIELD),
 
-    EvalNumber("P_DOUBLE", &TEval::P_DOUBLE),
-    EvalNumber("P_WEAK", &TEval::P_WEAK),
-    EvalNumber("P_BLOCKED_DE", &TEval::P_BLOCKED_DE),
-    EvalNumber("P_PROTECTS_K", &TEval::P_PROTECTS_K),
-    EvalNumber("P_DESERTED_K", &TEval::P_DESERTED_K),
-    EvalNumber("P_RUNNING", &TEval::P_RUNNING),
-    EvalNumber("KNIGHT_MOB_UNIT", &TEval::KNIGHT_MOB_UNIT),
-    EvalNumber("KNIGHT_TRAPPED", &TEval::KNIGHT_TRAPPED),
-    EvalNumber("KNIGHT HINDERS", &TEval::KNIGHT_HINDERS),
-    EvalNumber("B_PAIR", &TEval::B_PAIR),
-    EvalNumber("B_PINS", &TEval::B_PINS),
-    EvalNumber("B_TRAP_A7", &TEval::B_TRAP_A7),
-    EvalNumber("B_TRAP_A6", &TEval::B_TRAP_A6),
-    EvalNumber("B_NO_FIANCH", &TEval::B_NO_FIANCH),
-    EvalNumber("B_CENT_MISS", &TEval::B_CENT_MISS),
-    EvalNumber("R_OPEN", &TEval::R_OPEN),
-    EvalNumber("R_HALF", &TEval::R_HALF),
-    EvalNumber("R_PRESS_K", &TEval::R_PRESS_K),
-    EvalNumber("R_PAIR", &TEval::R_PAIR),
-    EvalNumber("Q_DIST_K", &TEval::Q_DIST_K),
-    EvalNumber("Q_EARLY", &TEval::Q_EARLY),
-    EvalNumber("K_BLOCK_R", &TEval::K_BLOCK_R),
-    EvalNumber("K_UNCASTLED", &TEval::K_UNCASTLED),
-    EvalNumber("K_COLOR_WEAK", &TEval::K_COLOR_WEAK),
-    EvalNumber("N_ATTACKS_K", &TEval::N_ATTACKS_K),
-    EvalNumber("B_ATTACKS_K", &TEval::B_ATTACKS_K),
-    EvalNumber("R_ATTACKS_K", &TEval::R_ATTACKS_K),
-    EvalNumber("Q_ATTACKS_K", &TEval::Q_ATTACKS_K),
-    EvalNumber("MOB_ZERO", &TEval::MOB_ZERO),
-    EvalNumber("MOB_ONE", &TEval::MOB_ONE),
-    EvalNumber("MOB_TWO", &TEval::MOB_TWO),
+    Number("P_DOUBLE", &TEval::P_DOUBLE),
+    Number("P_WEAK", &TEval::P_WEAK),
+    Number("P_BLOCKED_DE", &TEval::P_BLOCKED_DE),
+    Number("P_PROTECTS_K", &TEval::P_PROTECTS_K),
+    Number("P_DESERTED_K", &TEval::P_DESERTED_K),
+    Number("P_RUNNING", &TEval::P_RUNNING),
+    Number("KNIGHT_MOB_UNIT", &TEval::KNIGHT_MOB_UNIT),
+    Number("KNIGHT_TRAPPED", &TEval::KNIGHT_TRAPPED),
+    Number("KNIGHT HINDERS", &TEval::KNIGHT_HINDERS),
+    Number("B_PAIR", &TEval::B_PAIR),
+    Number("B_PINS", &TEval::B_PINS),
+    Number("B_TRAP_A7", &TEval::B_TRAP_A7),
+    Number("B_TRAP_A6", &TEval::B_TRAP_A6),
+    Number("B_NO_FIANCH", &TEval::B_NO_FIANCH),
+    Number("B_CENT_MISS", &TEval::B_CENT_MISS),
+    Number("R_OPEN", &TEval::R_OPEN),
+    Number("R_HALF", &TEval::R_HALF),
+    Number("R_PRESS_K", &TEval::R_PRESS_K),
+    Number("R_PAIR", &TEval::R_PAIR),
+    Number("Q_DIST_K", &TEval::Q_DIST_K),
+    Number("Q_EARLY", &TEval::Q_EARLY),
+    Number("K_BLOCK_R", &TEval::K_BLOCK_R),
+    Number("K_UNCASTLED", &TEval::K_UNCASTLED),
+    Number("K_COLOR_WEAK", &TEval::K_COLOR_WEAK),
+    Number("N_ATTACKS_K", &TEval::N_ATTACKS_K),
+    Number("B_ATTACKS_K", &TEval::B_ATTACKS_K),
+    Number("R_ATTACKS_K", &TEval::R_ATTACKS_K),
+    Number("Q_ATTACKS_K", &TEval::Q_ATTACKS_K),
+    Number("MOB_ZERO", &TEval::MOB_ZERO),
+    Number("MOB_ONE", &TEval::MOB_ONE),
+    Number("MOB_TWO", &TEval::MOB_TWO),
 
-    SearchSwitch("NULL_IN_PV ON", Form::On, &TSearchSettings::NULL_IN_PV),
-    SearchSwitch("NULL_IN_PV OFF", Form::Off, &TSearchSettings::NULL_IN_PV),
-    SearchSwitch("IID ON", Form::On, &TSearchSettings::IID),
-    SearchSwitch("IID OFF", Form::Off, &TSearchSettings::IID),
-    SearchSwitch("PVS ON", Form::On, &TSearchSettings::PVS),
-    SearchSwitch("PVS OFF", Form::Off, &TSearchSettings::PVS),
+    Switch("NULL_IN_PV ON", Form::On, &TSearchSettings::NULL_IN_PV),
+    Switch("NULL_IN_PV OFF", Form::Off, &TSearchSettings::NULL_IN_PV),
+    Switch("IID ON", Form::On, &TSearchSettings::IID),
+    Switch("IID OFF", Form::Off, &TSearchSettings::IID),
+    Switch("PVS ON", Form::On, &TSearchSettings::PVS),
+    Switch("PVS OFF", Form::Off, &TSearchSettings::PVS),
 
     Futility("FUT_1", &TSearchSettings::FUT_1, &TSearchSettings::FUT_1_ON),
     Futility("FUT_2", &TSearchSettings::FUT_2, &TSearchSettings::FUT_2_ON),
 
-    SearchNumber("DISABLE_PVS_FROM", &TSearchSettings::DISABLE_PVS_FROM),
-    SearchNumber("DISABLE_IID_FROM", &TSearchSettings::DISABLE_IID_FROM, 1),
-    SearchNumber("ASPIRATION_WINDOW", &TSearchSettings::ASPIRATION_WINDOW),
+    Number("DISABLE_PVS_FROM", &TSearchSettings::DISABLE_PVS_FROM),
+    Number("DISABLE_IID_FROM", &TSearchSettings::DISABLE_IID_FROM, 1),
+    Number("ASPIRATION_WINDOW", &TSearchSettings::ASPIRATION_WINDOW),
 };
 // clang-format on
 

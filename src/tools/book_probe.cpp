@@ -4,23 +4,14 @@
 #include <string>
 
 #include "book/book.h"
-#include "position/fen.h"
 #include "position/notation.h"
 #include "tools/book_tool.h"
+#include "tools/tools.h"
 
 int BookProbe(int argc, char** argv) {
     if (argc < 1) return ShowBookUsage(stderr);
     PrepareBookEngine();
-    if (argc > 1) {
-        // The FEN may come as one argument or as its six fields.
-        std::string fen = argv[1];
-        for (int i = 2; i < argc; ++i) fen += std::string(" ") + argv[i];
-        std::string why;
-        if (!SetPositionFromFen(fen, &why)) {
-            std::fprintf(stderr, "book probe: bad FEN: %s\n", why.c_str());
-            return 2;
-        }
-    }
+    if (argc > 1 && !SetUpFenArguments(argc, argv, 1, "book probe")) return 2;
     std::FILE* file = std::fopen(argv[0], "rb");
     if (!file) {
         std::fprintf(stderr, "book probe: cannot open %s\n", argv[0]);

@@ -4,13 +4,11 @@
 #include <cinttypes>
 #include <cstdio>
 #include <optional>
-#include <string>
 
 #include "common/clock.h"
 #include "common/parse.h"
 #include "host/setup.h"
 #include "position/board.h"
-#include "position/fen.h"
 #include "position/legal.h"
 #include "position/makemove.h"
 #include "position/movegen.h"
@@ -62,16 +60,7 @@ int PerftTool(int argc, char** argv) {
     }
     InitTables();
     SetInitialPosition();
-    if (argc > 1) {
-        // The FEN may come as one argument or as its six fields.
-        std::string fen = argv[1];
-        for (int i = 2; i < argc; ++i) fen += std::string(" ") + argv[i];
-        std::string error;
-        if (!SetPositionFromFen(fen, &error)) {
-            std::fprintf(stderr, "perft: bad FEN: %s\n", error.c_str());
-            return 2;
-        }
-    }
+    if (argc > 1 && !SetUpFenArguments(argc, argv, 1, "perft")) return 2;
 
     if (*depth == 0) {  // the position itself: nothing is searched, so no time or rate
         std::printf("nodes 1\n");

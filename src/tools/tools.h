@@ -27,6 +27,10 @@ void PrintUsageLines(std::FILE* out, const char* lines);
 // The usage of every mode and tool; returns the exit status: 0 on stdout, 2 on stderr.
 int PrintUsage(std::FILE* out);
 
+// Sets up the position of argv[first..argc), a FEN as one argument or as its six fields; false,
+// with "TOOL: bad FEN: REASON" on standard error, when it is refused.
+bool SetUpFenArguments(int argc, char** argv, int first, const char* tool);
+
 // Legal-move leaves of the current position at `depth` plies (the perft tool's count).
 uint64_t Perft(int depth);
 
