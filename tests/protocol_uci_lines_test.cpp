@@ -107,6 +107,23 @@ TEST(ProtocolUciLines, AMateShownOnceIsShownAgainWhenItsPositionComesBack) {
     }
 }
 
+TEST(ProtocolUciLines, EveryMultiPvSetIsWholeWhenEveryMoveIsMated) {
+    // After Qg6 every Black move is mated; with the table of a deeper search, the root search
+    // once left a king move that is not legal as the best: its line was empty, so sets lacked
+    // line 1 and the move played was in none of them.
+    const std::string fen = "2rr3k/pp3pp1/1nnqbNQp/3pN3/2pP4/2P5/PPB4P/R4RK1 b - - 1 1";
+    const std::string log = Analyse({{fen, "go depth 10"}, {fen, "go depth 8"}},
+                                    {"setoption name MultiPV value 3"});
+    const std::string last = log.substr(log.rfind("position"));
+    const std::vector<std::string> lines = InfoLines(last);
+    ASSERT_EQ(24u, lines.size()) << last;
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(std::to_string(i % 3 + 1), WordAfter(lines[i], "multipv")) << lines[i];
+    const std::string played = WordAfter(last.substr(last.rfind("bestmove")), "bestmove");
+    EXPECT_EQ(played, WordAfter(lines[lines.size() - 3], "pv")) << last;
+    ExpectNoFaults(log);
+}
+
 TEST(ProtocolUciLines, AMatedMoveIsShownOnlyAsTheRootsLine) {
     // Qa1 walks into mate: iteration 2 showed it with "cp -9999 upperbound", then the move that
     // does better. A line that bounds the root from above ends its iteration; the second

@@ -37,17 +37,23 @@ TMoveList TSearch::AllowedRootMoves() const {
 
 void TSearch::SearchMoreLines(int32_t depth, int32_t firstScore) {
     const int32_t wanted = std::min({LinesSearched(), MaxMultiPv, AllowedCount});
+    // A root search may leave a move that is not legal, scored as losing its king, when every
+    // legal move is mated and the table's bounds blur the difference: such a move gets no
+    // line, and is left out of the next root search like a move already found.
+    const TMoveList allowed = AllowedRootMoves();
     int32_t found = 0;
     if (!TimeExpired) {
-        RecordRootLine(Found[found++], depth, firstScore, ScoreExact, true);
         Excluded.Count = 0;
-        while (found < wanted) {
-            Excluded.Moves[Excluded.Count++] = Found[found - 1].Move;
+        int32_t score = firstScore;
+        while (!Excluded.Holds(RootBest) && Excluded.Count < MaxMoves) {
+            if (allowed.Find(RootBest))
+                RecordRootLine(Found[found++], depth, score, ScoreExact, true);
+            if (found == wanted) break;
+            Excluded.Moves[Excluded.Count++] = RootBest;
             // The move of this rank in the last iteration is tried first.
             if (found < LineCount) RootBest = Lines[found].Move;
-            const int32_t score = RootSearch(depth, -FullWindow, FullWindow);
+            score = RootSearch(depth, -FullWindow, FullWindow);
             if (TimeExpired) break;
-            RecordRootLine(Found[found++], depth, score, ScoreExact, true);
         }
         Excluded.Count = 0;
     }
