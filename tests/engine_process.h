@@ -44,14 +44,19 @@ constexpr int PromptMs = 15'000;
 
 class EngineProcess {
    public:
-    // `argument`: one command-line argument for the engine ("uci"), or none.
-    explicit EngineProcess(const std::filesystem::path& dir, const char* argument = nullptr) {
+    // `argument`: one command-line argument for the engine ("uci"), or none. `input`: lines
+    // that wait in its input before it starts (a few, to fit the pipe), read during start-up
+    // however slowly this side runs.
+    explicit EngineProcess(const std::filesystem::path& dir, const char* argument = nullptr,
+                           std::string_view input = {}) {
         signal(SIGPIPE, SIG_IGN);  // an engine that died must fail the test, not kill it
         int toEngine[2], fromEngine[2];
         if (pipe2(toEngine, O_CLOEXEC) != 0 || pipe2(fromEngine, O_CLOEXEC) != 0) {
             ADD_FAILURE() << "pipe failed";
             return;
         }
+        if (write(toEngine[1], input.data(), input.size()) != static_cast<ssize_t>(input.size()))
+            ADD_FAILURE() << "could not write the first input";
         pid_ = fork();
         if (pid_ == 0) {
             dup2(toEngine[0], 0);
@@ -183,6 +188,27 @@ class EngineProcess {
             if (skipped) skipped->push_back(*line);
         }
         return std::nullopt;
+    }
+
+    // Waits until the engine's main thread sleeps for a while, as it does when it waits for
+    // a line: all it had to send before that line is in the pipe. Start-up never sleeps.
+    // False, and the failure recorded, when it did not sleep in time.
+    bool WaitUntilAsleep(int timeoutMs = PromptMs) {
+        constexpr int SamplesAsleep = 5;  // in a row, 10 ms apart
+        const std::string stat =
+            "/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) + "/stat";
+        const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (int asleep = 0; Clock::now() < deadline; usleep(10'000)) {
+            std::string text;
+            std::getline(std::ifstream(stat), text);
+            // The state follows the command name, which is in parentheses.
+            const size_t close = text.rfind(')');
+            const bool sleeping = close != std::string::npos && text.compare(close, 3, ") S") == 0;
+            asleep = sleeping ? asleep + 1 : 0;
+            if (asleep == SamplesAsleep) return true;
+        }
+        ADD_FAILURE() << "the engine's main thread never waited";
+        return false;
     }
 
     // Exit status, or -1 when the engine did not end in time (it is killed then) or died

@@ -71,6 +71,60 @@ TEST(ProtocolStartup, EmptyDirectoryThenRestartReusesKeyFile) {
     }
 }
 
+TEST(ProtocolStartup, TheStartupsDoneWaitsForTheLineBehindAFirstXboard) {
+    // A "protover 2" that comes after start-up must still find xboard waiting for features:
+    // behind a first "xboard", the start-up's done=1 waits for the next line. A GUI of
+    // protocol 1 gets it with its first command, and one that sends nothing at once, or
+    // something else first, gets it at once.
+    struct TCase {
+        const char* first;                // in the input before start-up
+        std::vector<std::string> before;  // the engine's lines before `late` comes
+        std::vector<std::string> late;    // sent once the engine waits; none: input closed
+        std::vector<std::string> after;   // then, up to the end ("quit" sent after `late`)
+    };
+    const std::string done0 = "feature done=0", done1 = "feature done=1", list = "feature list";
+    const TCase cases[] = {
+        {"xboard\n", {done0}, {"protover 2"}, {"xboard", "protover 2", list, "quit"}},
+        {"xboard\n", {done0}, {"new"}, {done1, "xboard", "new", "quit"}},
+        {"xboard\n", {done0}, {}, {done1, "xboard"}},
+        {"", {done0, done1}, {"xboard", "protover 2"}, {"xboard", "protover 2", list, "quit"}},
+        {"new\n", {done0, done1}, {"protover 2"}, {"new", "protover 2", list, "quit"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(*c.first ? c.first : "nothing\n") +
+                     (c.late.empty() ? "then end of input" : "then " + c.late[0]));
+        TempDir dir;
+        EngineProcess engine(dir.Path(), nullptr, c.first);
+        ASSERT_TRUE(engine.WaitUntilAsleep());
+        std::vector<std::string> lines;
+        for (size_t i = 0; i < c.before.size(); ++i)
+            if (const auto line = engine.ReadLine(engine_test::PromptMs)) lines.push_back(*line);
+        EXPECT_EQ(c.before, lines);
+        for (const std::string& line : c.late) engine.Send(line);
+        if (!c.late.empty()) engine.Send("quit");
+        engine.CloseInput();
+        for (const std::string& line : ReadToEnd(engine)) lines.push_back(line);
+        EXPECT_EQ(0, engine.WaitExit());
+
+        // The log holds what went each way, in the same order.
+        std::vector<std::string> logged;
+        for (const std::string& entry : LogEntries(dir.File("WBLog.log")))
+            logged.push_back(entry.substr(entry.find(' ') + 1));
+        EXPECT_EQ(lines, logged);
+
+        // The feature list as one line: its options are not this test's concern.
+        std::vector<std::string> shown;
+        for (const std::string& line : lines) {
+            const bool listed = StartsWith(line, "feature ") && line != done0 && line != done1;
+            if (listed && !shown.empty() && shown.back() == list) continue;
+            shown.push_back(listed ? list : line);
+        }
+        std::vector<std::string> expected = c.before;
+        expected.insert(expected.end(), c.after.begin(), c.after.end());
+        EXPECT_EQ(expected, shown);
+    }
+}
+
 TEST(ProtocolStartup, UnusableKeyFileIsKeptAsideAndMadeAnew) {
     // With every key zero, all positions with the same side to move look alike: after nine
     // plies the engine claimed a repetition.

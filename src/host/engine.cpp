@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "book/book.h"
+#include "common/parse.h"
 #include "common/random.h"
 #include "eval/terms.h"
 #include "host/channel.h"
@@ -30,6 +32,8 @@
 namespace {
 
 constexpr const char* KeyFileName = "rand.dat";
+
+bool IsXboardLine(std::string_view line) { return Trim(line) == "xboard"; }
 
 std::string UnusableKeyFileNote(const TKeyFileStatus& keys) {
     const std::string name = KeyFileName;
@@ -67,7 +71,10 @@ int RunEngine(bool uci) {
         RunUci(std::nullopt);
     } else {
         // A "protover 2" already read gets the feature list, which ends with done=1: sent
-        // now, done=1 would end xboard's wait before the list came.
+        // now, done=1 would end xboard's wait before the list came. xboard's "protover"
+        // follows its "xboard" but may come late, so after a first "xboard" the next line
+        // decides. With nothing read yet, done=1 goes now: a GUI may wait for it to begin.
+        AwaitLineBehindFirst(IsXboardLine);
         if (!InboxHolds(AnnouncesFeatures)) SendLine("feature done=1", true);
         XboardLoop();
     }

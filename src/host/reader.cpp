@@ -236,6 +236,14 @@ bool InboxHolds(bool (*test)(std::string_view line)) {
     return false;
 }
 
+void AwaitLineBehindFirst(bool (*test)(std::string_view line)) {
+    TInbox& h = Shared();
+    std::unique_lock<std::mutex> lock(h.Mutex);
+    if (!h.Running || h.Lines.empty() || h.Lines.front().TooLong > 0 || !test(h.Lines.front().Text))
+        return;
+    h.Changed.wait(lock, [&] { return h.Lines.size() > 1 || h.InputEnded; });
+}
+
 void EndMainLoop() {  // both modes: after it the reader's lines go nowhere
     TInbox& h = Shared();
     std::lock_guard<std::mutex> lock(h.Mutex);

@@ -28,6 +28,10 @@ bool LinesWaiting();
 // Whether a line that passes `test` waits in the inbox.
 bool InboxHolds(bool (*test)(std::string_view line));
 
+// Start-up, main thread: when the first line read passes `test`, waits until a line follows
+// it or the input ends.
+void AwaitLineBehindFirst(bool (*test)(std::string_view line));
+
 // UCI mode from now on (after a first "uci" line, which the main thread has taken).
 void SwitchToUci();
 
