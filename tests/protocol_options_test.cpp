@@ -109,8 +109,10 @@ TEST(ProtocolOptions, BothProtocolsListTheLevelInForce) {
           "option name UCI_Elo type spin default 1500 min 800 max 1900"}},
         {nullptr,
          {"option Limit Strength=0", "option Elo=1500"},
-         {"feature option=\"Limit Strength -check 1\"", "feature option=\"Elo -spin 1200 800 1900\""},
-         {"feature option=\"Limit Strength -check 0\"", "feature option=\"Elo -spin 1500 800 1900\""}},
+         {"feature option=\"Limit Strength -check 1\"",
+          "feature option=\"Elo -spin 1200 800 1900\""},
+         {"feature option=\"Limit Strength -check 0\"",
+          "feature option=\"Elo -spin 1500 800 1900\""}},
     };
     for (const Dialog& d : dialogs) {
         EngineProcess engine(dir.Path(), d.argument);

@@ -98,7 +98,8 @@ TEST(ProtocolUciLines, AMateShownOnceIsShownAgainWhenItsPositionComesBack) {
         ASSERT_FALSE(lines.empty());
         for (const std::string& line : lines)
             if (line.find(" pv g3g6") != std::string::npos) {
-                EXPECT_NE(std::string::npos, line.find(" score mate 2 ")) << multiPv << ": " << line;
+                EXPECT_NE(std::string::npos, line.find(" score mate 2 "))
+                    << multiPv << ": " << line;
             }
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
             return line.find(" score mate 2 ") != std::string::npos;
@@ -112,8 +113,8 @@ TEST(ProtocolUciLines, EveryMultiPvSetIsWholeWhenEveryMoveIsMated) {
     // once left a king move that is not legal as the best: its line was empty, so sets lacked
     // line 1 and the move played was in none of them.
     const std::string fen = "2rr3k/pp3pp1/1nnqbNQp/3pN3/2pP4/2P5/PPB4P/R4RK1 b - - 1 1";
-    const std::string log = Analyse({{fen, "go depth 10"}, {fen, "go depth 8"}},
-                                    {"setoption name MultiPV value 3"});
+    const std::string log =
+        Analyse({{fen, "go depth 10"}, {fen, "go depth 8"}}, {"setoption name MultiPV value 3"});
     const std::string last = log.substr(log.rfind("position"));
     const std::vector<std::string> lines = InfoLines(last);
     ASSERT_EQ(24u, lines.size()) << last;

@@ -71,7 +71,8 @@ struct RankRecorder final : TSearchListener {
     bool WantsShownLines() const override { return true; }
     void Thinking(const TThinkingLine& line) override {
         ranks.push_back(line.Rank);
-        firsts.push_back(line.Root.Shown.Line.Length > 0 ? MoveToText(line.Root.Shown.Line.Moves[0]) : "");
+        firsts.push_back(line.Root.Shown.Line.Length > 0 ? MoveToText(line.Root.Shown.Line.Moves[0])
+                                                         : "");
     }
     void FinalLine(const TThinkingLine&) override {}
 };

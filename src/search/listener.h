@@ -28,25 +28,25 @@ struct TShownLine {
 // searched (xboard's game lines) and the same line checked move by move (UCI and analysis).
 struct TRootLine {
     TMoveEntry Move;
-    int32_t Score;    // centipawns from the side to move at the root
-    uint8_t Bound;    // the search's own: ScoreExact, or ScoreLowerBound for a window's fail-high
-    TPvLine Pv;       // the searched line up to its first move that is not legal where it is
-                      // played; its marker (how the line ends) only when every move is
-    TShownLine Shown; // only for a listener that asks for checked lines
+    int32_t Score;     // centipawns from the side to move at the root
+    uint8_t Bound;     // the search's own: ScoreExact, or ScoreLowerBound for a window's fail-high
+    TPvLine Pv;        // the searched line up to its first move that is not legal where it is
+                       // played; its marker (how the line ends) only when every move is
+    TShownLine Shown;  // only for a listener that asks for checked lines
 };
 
 // One thinking line: the state of the search when a new best root move raised the score
 // inside the window, or, for the final line, when a search stopped on time.
 struct TThinkingLine {
-    int32_t Depth;            // the iteration
-    int32_t ElapsedSeconds;   // whole seconds, as the time control counts them
-    int64_t ElapsedMillis;    // the same span in milliseconds
-    int64_t Nodes;            // root, full-width and quiescence nodes of this search
-    const TRootLine& Root;    // the line shown
-    int32_t Rank;             // under MultiPV, the line's place among the root moves (1 the
-                              // best); 0: the search shows one line
-    int32_t SelDepth;         // the deepest ply from the root the iteration reached so far,
-                              // quiescence included
+    int32_t Depth;           // the iteration
+    int32_t ElapsedSeconds;  // whole seconds, as the time control counts them
+    int64_t ElapsedMillis;   // the same span in milliseconds
+    int64_t Nodes;           // root, full-width and quiescence nodes of this search
+    const TRootLine& Root;   // the line shown
+    int32_t Rank;            // under MultiPV, the line's place among the root moves (1 the
+                             // best); 0: the search shows one line
+    int32_t SelDepth;        // the deepest ply from the root the iteration reached so far,
+                             // quiescence included
 };
 
 // Where the search is, when the host asks (xboard's "." in analysis).

@@ -155,8 +155,7 @@ struct TSearch {
     void SendTopLine(int32_t depth, int32_t score, uint8_t bound);
     // `line` := the root search's best move, its score and its lines at iteration `depth`,
     // the shown one with its mate proven after the move itself when `ownMove`.
-    void RecordRootLine(TRootLine& line, int32_t depth, int32_t score, uint8_t bound,
-                        bool ownMove);
+    void RecordRootLine(TRootLine& line, int32_t depth, int32_t score, uint8_t bound, bool ownMove);
     // MultiPV after the iteration's first root search: the next best root moves one by one,
     // each searched with the full window without the moves before it, then every line,
     // best first. An iteration cut short sends none, and its move is the last line 1's.

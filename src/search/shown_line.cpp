@@ -198,8 +198,8 @@ void RememberMate(TMateProofs& proofs, const TShownLine& shown) {
 
 // The mate kept for this root position and `first`, on the side that `score` says mates,
 // when its line still proves it: shown in place of the line the search has now.
-bool ShowRememberedMate(TShownLine& shown, const TMove& first, int32_t score,
-                        TMateProofs& proofs, bool ownMove) {
+bool ShowRememberedMate(TShownLine& shown, const TMove& first, int32_t score, TMateProofs& proofs,
+                        bool ownMove) {
     const int32_t key = Pos.HashKey;
     for (const TMateProofs::TShownMate& e : proofs.Shown) {
         if (e.MateMoves == 0 || e.Key != key || (e.MateMoves > 0) != (score > 0) ||
