@@ -23,7 +23,7 @@ build_test_engine_if_missing() {
     local root
     root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
     [ -x "$root/build/test/tarnwick" ] && return 0
-    "$root/scripts/setup"
+    "$root/scripts/setup" test
     cmake -S "$root" -B "$root/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
     cmake --build "$root/build/test" --target tarnwick >/dev/null
 }

@@ -193,8 +193,11 @@ TEST_F(ConfigTest, LineRules) {
     ExpectOnly("outposts on", {});
     ExpectOnly("Tempo 3", {});
     ExpectOnly("OUTPOSTS ON", {{"OUTPOSTS", 1}});
-    // Skipped lines.
+    // Skipped lines: comments of either kind, even with a key, and lines too short for one.
     ExpectOnly("; TEMPO 50", {});
+    ExpectOnly("# TEMPO 50", {});
+    ExpectOnly("# PVS OFF", {});
+    ExpectOnly("#TEMPO=50", {});
     ExpectOnly("T", {});
     ExpectOnly("", {});
     ExpectOnly("FILE_END TEMPO 50", {});
@@ -250,6 +253,7 @@ TEST_F(ConfigTest, ReadsAWholeFile) {
             "FILE_END\n"
             "TEMPO 9\n"
             "  \tB_PAIR 31\r\n"  // leading blanks and a CRLF line end
+            "\t# B_PAIR 77\n"    // the other kind of comment
             "GUIDE_BOOK_NAME <g.twk\r\n"
             "MAIN_BOOK_NAME none\n"
             "AGGRESSION 250",  // no line end on the last line

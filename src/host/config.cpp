@@ -304,7 +304,8 @@ std::string BracketText(std::string_view line) {
 }
 
 void ApplyConfigLine(std::string_view line) {
-    if (line.size() < 2 || line[0] == ';' || LineHasKey(line, "FILE_END")) return;
+    // '#' as well as ';': ini files use both, and a key in a commented-out line must not apply.
+    if (line.size() < 2 || line[0] == ';' || line[0] == '#' || LineHasKey(line, "FILE_END")) return;
     for (const Key& key : Keys)
         if (LineHasKey(line, key.Name)) ApplyKey(key, line);
 }

@@ -8,7 +8,8 @@
 namespace {
 
 constexpr char ModeUsage[] =
-    "tarnwick                               xboard engine on standard input and output\n"
+    "tarnwick [xboard]                      xboard engine on standard input and output\n"
+    "tarnwick uci                           UCI engine on standard input and output\n"
     "tarnwick help | --help | -h            this text\n"
     "tarnwick --version                     the version\n";
 

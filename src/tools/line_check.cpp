@@ -2,11 +2,14 @@
 // what a GUI would show wrongly.
 #include <cinttypes>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/parse.h"
@@ -95,37 +98,70 @@ bool HasNpsAtTimeZero(const std::vector<std::string>& words) {
     return nodes && nps && time == 0 && *nps <= *nodes * 1000;
 }
 
+// Who wrote a line: a plain session does not say, the engine's log does.
+enum class Source { Either, ToEngine, FromEngine };
+
+constexpr std::string_view ReceivedPrefix = "RECEIVING ", SentPrefix = "SENDING ";
+
+// Takes a log entry's prefix off `line`; its other entries ("NOTE ...") name no command.
+Source StripLogPrefix(std::string& line) {
+    for (const auto& [prefix, source] :
+         {std::pair{ReceivedPrefix, Source::ToEngine}, std::pair{SentPrefix, Source::FromEngine}}) {
+        if (line.compare(0, prefix.size(), prefix) == 0) {
+            line.erase(0, prefix.size());
+            return source;
+        }
+    }
+    return Source::Either;
+}
+
 }  // namespace
 
 const char CheckLinesUsage[] =
     "tarnwick checklines [LOG]              plays the info lines of a UCI session (its\n"
-    "                                       position commands and the engine's answers) move\n"
-    "                                       by move and counts what is wrong\n";
+    "                                       position commands and the engine's answers, or\n"
+    "                                       the engine's WBLog.log) move by move and counts\n"
+    "                                       what is wrong\n";
 
 TLineCheckCounts CheckUciSession(std::istream& in, std::FILE* faults) {
     InitTables();
     SetInitialPosition();
     TLineCheckCounts counts;
-    std::optional<std::string> fen;
+    std::optional<std::string> fen;  // of the last "position" command
+    // The engine's reader takes lines in while it searches, so its log can hold the next
+    // "position" before this search's lines: there each "go" keeps its position, oldest
+    // first, until its bestmove.
+    std::deque<std::optional<std::string>> searched;
+    std::optional<std::string> at;  // where the engine's line is checked from
     int shown = 0;
     const auto report = [&](const char* what, const std::string& line) {
         if (faults && shown++ < MaxFaultsShown)
             std::fprintf(faults, "%s: %s\n  in %s\n", what, line.c_str(),
-                         fen ? fen->c_str() : "no position");
+                         at ? at->c_str() : "no position");
     };
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        const Source source = StripLogPrefix(line);
         const std::vector<std::string> words = SplitWords(line);
         if (words.empty()) continue;
-        if (words[0] == "position") {
-            fen = PositionOf(words);
+        if (source != Source::FromEngine && words[0] == "position") {
+            at = fen = PositionOf(words);
             if (!fen) report("position not understood", line);
             continue;
         }
-        if (!fen) continue;
+        at = fen;
+        if (source == Source::ToEngine) {
+            if (words[0] == "go") searched.push_back(fen);
+            continue;
+        }
+        if (source == Source::FromEngine && !searched.empty()) {
+            at = searched.front();
+            if (words[0] == "bestmove") searched.pop_front();
+        }
+        if (!at) continue;
         if (words[0] == "bestmove") {
             ++counts.Searches;
-            SetPositionFromFen(*fen);
+            SetPositionFromFen(*at);
             const bool none = words.size() > 1 && words[1] == "0000" && !HasLegalMove();
             if (words.size() < 2 || (!none && !ExactLegalMove(words[1]))) {
                 ++counts.IllegalBestMoves;
@@ -141,7 +177,7 @@ TLineCheckCounts CheckUciSession(std::istream& in, std::FILE* faults) {
         if (line.find(" pv ") == std::string::npos) continue;
         ++counts.Lines;
         bool mateScore = false;
-        const TLineFaults f = CheckInfoLine(*fen, words, mateScore);
+        const TLineFaults f = CheckInfoLine(*at, words, mateScore);
         counts.MateLines += mateScore;
         if (f.Illegal) {
             ++counts.IllegalLines;

@@ -50,5 +50,6 @@ struct TLineCheckCounts {
     }
 };
 // Reads a session log: "position" commands as sent, then the engine's lines; each "info" line
-// with a pv is checked from the last position. The first faults go to `faults`, if given.
+// with a pv is checked from the last position. The engine's own WBLog.log is read too, each
+// search's lines from the position of its "go". The first faults go to `faults`, if given.
 TLineCheckCounts CheckUciSession(std::istream& in, std::FILE* faults);
