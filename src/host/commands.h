@@ -12,7 +12,7 @@ enum class TSearchAction : uint8_t {
     MoveNow,    // stops the search, whose move is sent; then queued (xboard's "?")
     DropMove,   // stops the search and drops its move; then queued
     Quit,       // stops the search and drops its move and every line queued before it
-    PonderHit,  // the pondering search takes its clock from now; then queued
+    PonderHit,  // the pondering search takes its timed plan now; then queued
     Status,     // the search reports where it is, and goes on (xboard's "." in analysis)
 };
 

@@ -139,8 +139,8 @@ std::vector<TOption> Options() {
     table.push_back(
         Spin("Move Overhead", "", DefaultMoveOverheadMs, 0, MaxMoveOverhead, SetMoveOverhead));
     table.push_back(Spin("MultiPV", "", DefaultMultiPv, 1, MaxMultiPv, SetMultiPv));
-    // The GUI says it will ponder. The time plan stays as it is: a hit already gives the
-    // search its whole budget after the pondered time, and a miss should cost nothing.
+    // The GUI says it will ponder. The time plan stays as it is: a hit counts the pondered
+    // time toward the same budget, and a miss should cost nothing.
     table.push_back(Check("Ponder", "", false, nullptr));
     // The level, tarnwick.ini's STRENGTH_ELO: a switch and a rating kept apart.
     table.push_back(Check("UCI_LimitStrength", "Limit Strength", StrengthLimited(), SetLimited));

@@ -61,7 +61,7 @@ struct TSearchSignals {
 // Everything one search depends on besides the position and what earlier searches taught it.
 struct TSearchRequest {
     TSearchPlan Plan{};  // its limits; the deepest iteration is Plan.DepthLimit (at least 1)
-    // UCI's pondering: no clock until the hit, then HitPlan, its time counted from the hit.
+    // UCI's pondering: no clock until the hit, then HitPlan, its time counted from the start.
     bool Ponder = false;
     TSearchPlan HitPlan{};
     int32_t MultiPv = 1;         // root moves shown with lines of their own (UCI's MultiPV)

@@ -47,7 +47,7 @@ bool TSearch::CheckTime() {
     TSearchSignals& signals = Signals();
     if (Time.Pondering) {
         const int64_t hit = signals.PonderHitMs.load(std::memory_order_relaxed);
-        if (hit != NoPonderHitMs) Time.StartHitPlan(hit);
+        if (hit != NoPonderHitMs) Time.StartHitPlan(hit, IterationDepth);
     }
     if (signals.StatusWanted.load(std::memory_order_relaxed)) {
         signals.StatusWanted = false;
@@ -62,9 +62,11 @@ bool TSearch::CheckTime() {
     TimeExpired = true;
     // A limit of zero or less (a clock run out) has no time to compare with: stop.
     if (Time.Plan.TimeLimitMs <= 0) return true;
-    if (Time.Plan.TimeLimitMs * ClockJumpFactor >= Time.ElapsedMs) return true;
+    // Pondering before the hit is no jump: only the time since the hit is compared.
+    if (Time.Plan.TimeLimitMs * ClockJumpFactor >= Time.ElapsedMs - Time.PonderedMs) return true;
     // The recorded time is beyond ten times the limit: the clock jumped; start afresh.
     Time.StartTime = Time.ClockNow;
+    Time.PonderedMs = 0;
     TimeExpired = false;
     return false;
 }

@@ -75,6 +75,7 @@ const TSearchResult& TSearch::Think(const TSearchRequest& request) {
 
         // Aspiration window: a result outside the window is searched again with the full one.
         IterationDepth = depth;
+        Time.IterationStartMs = Time.ElapsedMillis();
         CheckExtLimit = depth / 2;
         DeepestPly = GamePly;
         int32_t score = RootSearch(depth, alpha, beta);

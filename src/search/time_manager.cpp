@@ -168,7 +168,10 @@ void TTimeControl::Allocate(const TGameClock& game) {
     Plan = PlanSearch(ChargeMove(game), XboardRules, OverheadMs);
 }
 
-void TSearchClock::StartClock() { SearchStart = StartTime = ClockNow = MonotonicMillis(); }
+void TSearchClock::StartClock() {
+    SearchStart = StartTime = ClockNow = MonotonicMillis();
+    IterationStartMs = PonderedMs = 0;
+}
 
 void TSearchClock::ReadClock() { ClockNow = MonotonicMillis(); }
 
@@ -179,13 +182,15 @@ void TSearchClock::RecordElapsed() {
         static_cast<int32_t>(std::min<int64_t>(ElapsedMs / MillisPerSecond, INT32_MAX));
 }
 
-void TSearchClock::StartHitPlan(int64_t hitMs) {
-    // The clock of the thinking lines keeps running from the search's start; only the limits
-    // move. No limit reaches NoLimitMs: clocks are read as at most LongestClockMs.
-    const int64_t pondered = std::clamp<int64_t>(hitMs - StartTime, 0, LongestClockMs);
+void TSearchClock::StartHitPlan(int64_t hitMs, int32_t depth) {
+    // The pondered time is not granted twice: counted from the start, the limits never let
+    // a hit spend more clock than the same search begun at the hit. The iteration running
+    // began with no clock; one the plan would not have begun ends now. A hit read before
+    // the search began has pondered nothing.
+    PonderedMs = std::clamp<int64_t>(hitMs - StartTime, 0, LongestClockMs);
     Plan = HitPlan;
-    for (int64_t* limit : {&Plan.TimeLimitMs, &Plan.SoftLimitMs, &Plan.HardLimitMs})
-        if (*limit != NoLimitMs) *limit += pondered;
+    if (depth >= Plan.SoftFromDepth && IterationStartMs >= Plan.SoftLimitMs)
+        Plan.HardLimitMs = std::min(Plan.HardLimitMs, PonderedMs);
     Pondering = false;
 }
 

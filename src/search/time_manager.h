@@ -105,7 +105,7 @@ struct TTimeControl {
 struct TSearchClock {
     TSearchPlan Plan{};
     // UCI's pondering: the search runs with no clock until the GUI's "ponderhit", then
-    // follows HitPlan, its time counted from the hit.
+    // follows HitPlan, its time counted from the search's start.
     bool Pondering = false;
     TSearchPlan HitPlan{};
 
@@ -119,12 +119,19 @@ struct TSearchClock {
     int32_t ElapsedSeconds = 0;  // ElapsedMs in whole seconds, as thinking lines show it
     int64_t LastSearchMs = 0;    // the whole of the last search, from its start to its move
 
-    void StartClock();     // SearchStart, StartTime and ClockNow := the clock
+    // What a hit needs: when the iteration in progress began (as ElapsedMillis() read then),
+    // and the time from StartTime to the hit (0 without one).
+    int64_t IterationStartMs = 0;
+    int64_t PonderedMs = 0;
+
+    void StartClock();     // SearchStart, StartTime and ClockNow := the clock; nothing pondered
     void ReadClock();      // ClockNow := the clock
     void RecordElapsed();  // ReadClock, then ElapsedMs and ElapsedSeconds from StartTime
     void StopClock();      // ReadClock, then LastSearchMs from SearchStart
     int64_t ElapsedMillis() const { return ClockNow - StartTime; }
-    // The hit came at clock reading `hitMs`: Plan := HitPlan, its limits moved on by the time
-    // spent pondering, so the search has its whole budget from the hit. Ends Pondering.
-    void StartHitPlan(int64_t hitMs);
+    // The hit came at clock reading `hitMs`, in the iteration at `depth`: Plan := HitPlan,
+    // its limits counted from the search's start as though it had held from there, so the
+    // search moves no later than one begun at the hit would. An iteration that the plan
+    // would not have begun (past its soft limit) is cut off at the hit. Ends Pondering.
+    void StartHitPlan(int64_t hitMs, int32_t depth);
 };
